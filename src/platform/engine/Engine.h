@@ -1,0 +1,355 @@
+#pragma once
+// The engine: object tree, frame loop on a virtual or wall clock, time, routines and delayed
+// calls, destruction, scenes, templates and resources, and the services other platform layers
+// attach to it. One engine runs at a time; game code reaches it through the static facades
+// (GameObject::Find, Time, SceneManager, Resources, PlayerPrefs) or Engine::Current().
+//
+// One frame, in order:
+//   Start of newly enabled components → input systems → physics steps (each: FixedUpdate,
+//   simulation systems, routines waiting for a physics step) → Update → due routines, then due
+//   delayed calls → animation systems → LateUpdate → end of frame (due and deferred destroys,
+//   then a pending scene load, then the preference store's commit) → drawing pass (OnGUI, then
+//   drawing systems).
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Types.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace kiko {
+
+class PrefsStore;
+
+/// Where the engine finds its data and keeps the player's.
+struct EngineConfig {
+    /// The shipped data folder (holds Scenes/ and Resources/).
+    std::filesystem::path assets;
+    /// Folders searched before `assets`, in order (resources and settings found there win).
+    std::vector<std::filesystem::path> overlays;
+    /// The preference store's file; empty: no store (reads give defaults, writes are refused).
+    std::filesystem::path prefsFile;
+};
+
+/// Points in the frame where other platform layers run their systems.
+enum class FramePhase { Input, PhysicsSimulation, Animation, Draw };
+
+/// A service other layers keep per engine (physics world, input state, ...); made on first use
+/// by `Engine::Service<T>()` and destroyed after every object is gone.
+class EngineService {
+public:
+    EngineService() = default;
+    EngineService(const EngineService&) = delete;
+    EngineService& operator=(const EngineService&) = delete;
+    virtual ~EngineService() = default;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    /// Quits: destroys every object (OnDisable, OnDestroy), then the services, and commits the store.
+    ~Engine();
+
+    /// The running engine; asserts that there is one.
+    [[nodiscard]] static Engine& Current();
+    [[nodiscard]] static bool Running();
+
+    [[nodiscard]] const EngineConfig& Config() const { return m_config; }
+
+    // ---- Frames and time
+    /// Runs one frame that took `realSeconds` of real time.
+    void Frame(double realSeconds);
+    /// Runs frames of `realSeconds` each until `seconds` of real time have passed.
+    void RunFor(double seconds, double realSeconds);
+
+    struct Clock {
+        double time = 0;            // game time at the start of this frame
+        double deltaTime = 0;       // scaled duration of this frame
+        double unscaledDeltaTime = 0;
+        double realtime = 0;        // real seconds since start-up
+        double timeScale = 1;
+        double fixedDeltaTime = 0.02;
+        double fixedTime = 0;
+        double maximumDeltaTime = 1.0 / 3.0;
+        std::int64_t frameCount = 0;
+        std::int64_t physicsSteps = 0;
+        bool inFixedStep = false;
+    };
+    [[nodiscard]] const Clock& GetClock() const { return m_clock; }
+    void SetTimeScale(double scale);
+
+    // ---- Objects
+    /// Clones `source` (a template prototype or a scene object) under `parent` (nullptr: a root).
+    /// The clone of the root is named source name + "(Clone)"; the clones' Awake and OnEnable
+    /// run before this returns.
+    GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    /// Destroys `object` (a GameObject, Transform's object or component) at the end of the frame,
+    /// or `delay` seconds of game time later.
+    void Destroy(Object* object, double delay = 0);
+    /// Destroys now, running OnDisable and OnDestroy.
+    void DestroyImmediate(Object* object);
+    /// Keeps a root object (or the root of `object`) across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// The scene's root objects (including persistent ones) in order.
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    /// An object by slash path from the roots, active or not ("Canvas/Panel/Play").
+    [[nodiscard]] GameObject* FindPath(std::string_view path) const;
+    /// Visits every object of the scene in hierarchy order (active or not); return false to stop.
+    void ForEachObject(const std::function<bool(GameObject&)>& visit) const;
+    /// The first active component of type T, in hierarchy order.
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
+
+    // ---- Scenes
+    /// Scene names from the build list, by build index.
+    [[nodiscard]] const std::vector<std::string>& BuildList() const { return m_buildList; }
+    /// Asks for a scene by build index or name; it replaces the current one at the frame's end.
+    /// Returns false (with an error line) when there is no such scene.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(std::string_view name);
+    /// Loads a scene right away (start-up and tests); throws DataError on bad data.
+    void LoadSceneNow(int buildIndex);
+    [[nodiscard]] int ActiveSceneIndex() const { return m_sceneIndex; }
+    [[nodiscard]] const std::string& ActiveSceneName() const;
+
+    // ---- Templates and resources
+    /// The prototype of the template at resource path `path` ("Menus/MainMenu"), loaded on first
+    /// use and kept; nullptr when there is no such resource. Throws DataError on bad data.
+    const GameObject* LoadTemplate(std::string_view path);
+    /// The file for `relative` under the overlays or the assets folder, or nothing.
+    [[nodiscard]] std::optional<std::filesystem::path> FindAsset(const std::filesystem::path& relative) const;
+    /// A cached asset record of type `type` at asset path `path`; loads it with `load` on first use.
+    std::shared_ptr<const void> CachedAsset(std::type_index type, const std::string& path,
+                                            const std::function<std::shared_ptr<const void>()>& load);
+
+    // ---- Services and systems
+    template <class T>
+    T& Service();
+    /// Adds a system to a frame phase; returns an id for RemoveSystem.
+    int AddSystem(FramePhase phase, std::function<void()> system);
+    void RemoveSystem(int id);
+
+    // ---- Application events
+    /// Sends OnApplicationPause to every active component; pausing commits the store.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    /// The preference store, or nullptr when the engine runs without one.
+    [[nodiscard]] PrefsStore* Prefs() const { return m_prefs.get(); }
+
+    /// Data errors met while the game ran (bad template loaded at run time, ...), oldest first.
+    [[nodiscard]] const std::vector<std::string>& DataErrors() const { return m_dataErrors; }
+    void ReportDataError(const std::string& message);
+
+    /// Runs `callback` for a component, logging an exception that escapes it.
+    template <class F>
+    void Guard(F&& callback);
+
+    // ---- For Behaviour and GameObject
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(Behaviour& owner, RoutineHandle handle);
+    void StopAllRoutines(Behaviour& owner);
+    void ScheduleInvoke(Behaviour& owner, std::string_view method, double delay, double period);
+    void CancelInvoke(const Behaviour& owner, std::string_view method);
+    [[nodiscard]] bool IsInvoking(const Behaviour& owner, std::string_view method) const;
+    void SetActive(GameObject& object, bool active);
+    void SetEnabled(Behaviour& component, bool enabled);
+    Behaviour& Attach(GameObject& object, std::unique_ptr<Behaviour> component);
+    void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
+    GameObject& CreateObject(std::string name, Transform* parent, bool inScene);
+
+    // ---- For the scene and template reader
+    /// A copy of `source`'s tree outside the scene, with references into it pointed at the copy.
+    [[nodiscard]] std::unique_ptr<GameObject> CloneTree(const GameObject& source);
+    /// Puts a tree outside the scene under `parent` (or among the prototypes); no callbacks run.
+    GameObject& AdoptPrototype(std::unique_ptr<GameObject> tree, Transform* parent);
+    /// Takes an object out of its parent or root list, handing over its ownership.
+    [[nodiscard]] std::unique_ptr<GameObject> Detach(GameObject& object);
+
+private:
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct DelayedDestroy;
+    struct SystemEntry;
+
+    void RunStarts();
+    void RunPhysicsSteps();
+    void RunRoutines(bool physicsStep);
+    void RunInvokes();
+    void RunSystems(FramePhase phase);
+    void EndOfFrame();
+    void Draw();
+    template <void (Behaviour::*Callback)()>
+    void RunFrameList(int list);
+    void CompactLists();
+
+    void Activate(GameObject& root);
+    void Deactivate(GameObject& root);
+    void Enable(Behaviour& b);
+    void Disable(Behaviour& b);
+    void StopRoutinesOf(GameObject& object);
+    void DestroyObject(GameObject& object);
+    void DestroyComponent(Behaviour& component);
+    void FreeObject(GameObject& object);
+    GameObject& Place(std::unique_ptr<GameObject> object, Transform* parent, bool inScene);
+    static void SetInScene(GameObject& object, bool inScene);
+    std::unique_ptr<GameObject> Clone(const GameObject& source, CloneMap& map);
+    void ApplyScene(int buildIndex);
+    void LoadBuildList();
+
+    EngineConfig m_config;
+    Clock m_clock;
+    double m_fixedAccumulator = 0;
+    bool m_inPhysicsStep = false;
+
+    std::vector<std::unique_ptr<GameObject>> m_roots;       // the running scene
+    std::vector<std::unique_ptr<GameObject>> m_prototypes;  // templates and objects being built
+    std::vector<Behaviour*> m_frameLists[Behaviour::kFrameLists];
+    bool m_listsDirty = false;
+    std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<Behaviour>> m_startScratch;
+
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::uint64_t m_nextRoutineId = 1;
+    bool m_routinesDirty = false;
+    std::vector<InvokeEntry> m_invokes;
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroys;
+
+    std::vector<std::string> m_buildList;
+    int m_sceneIndex = -1;
+    std::optional<int> m_pendingScene;
+    std::unordered_map<std::string, GameObject*> m_templates;  // resource path → prototype (or null)
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_assets;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    std::vector<SystemEntry> m_systems;
+    int m_nextSystemId = 1;
+
+    std::unique_ptr<PrefsStore> m_prefs;
+    std::vector<std::string> m_dataErrors;
+};
+
+// ---- Static facades ---------------------------------------------------------------------
+
+/// The clock of the running engine, in seconds.
+struct Time {
+    /// Scaled duration of this frame (the physics step inside FixedUpdate).
+    [[nodiscard]] static float deltaTime();
+    [[nodiscard]] static float unscaledDeltaTime();
+    /// Game time at the start of this frame.
+    [[nodiscard]] static float time();
+    [[nodiscard]] static float unscaledTime();
+    [[nodiscard]] static float realtimeSinceStartup();
+    [[nodiscard]] static float timeScale();
+    static void SetTimeScale(float scale);
+    [[nodiscard]] static float fixedDeltaTime();
+    [[nodiscard]] static std::int64_t frameCount();
+};
+
+/// Scene loading by build index or name.
+struct SceneManager {
+    static bool LoadScene(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
+    static bool LoadScene(std::string_view name) { return Engine::Current().LoadScene(name); }
+    [[nodiscard]] static int ActiveSceneIndex() { return Engine::Current().ActiveSceneIndex(); }
+    [[nodiscard]] static const std::string& ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+    [[nodiscard]] static int SceneCountInBuildSettings() {
+        return static_cast<int>(Engine::Current().BuildList().size());
+    }
+};
+
+/// Templates by resource path.
+struct Resources {
+    /// The template prototype at `path`, or nullptr (a bad template is reported and reads as null).
+    [[nodiscard]] static const GameObject* Load(std::string_view path);
+};
+
+/// Object creation and destruction on the running engine.
+GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// Clones the object of `component` and returns the clone's matching component.
+template <class T>
+    requires std::is_base_of_v<Behaviour, T>
+T& Instantiate(const T& component, Transform* parent = nullptr) {
+    GameObject& clone = Instantiate(component.gameObject(), parent);
+    const auto& components = component.gameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &component) return static_cast<T&>(*clone.Components()[i]);
+    throw MissingReference("component is not on its object");
+}
+void Destroy(Object* object, double delay = 0);
+inline void Destroy(Object& object, double delay = 0) { Destroy(&object, delay); }
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(GameObject& object);
+template <class T>
+[[nodiscard]] T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}
+template <class T>
+[[nodiscard]] std::vector<T*> FindObjectsOfType() {
+    return Engine::Current().FindObjectsOfType<T>();
+}
+
+// ---- Templates --------------------------------------------------------------------------
+
+template <class F>
+void Engine::Guard(F&& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception: ") + e.what());
+    }
+}
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy()) return true;
+        found = o.GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& o) {
+        if (o.ActiveInHierarchy())
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T& Engine::Service() {
+    static_assert(std::is_base_of_v<EngineService, T>);
+    for (auto& [type, service] : m_services)
+        if (type == std::type_index(typeid(T))) return static_cast<T&>(*service);
+    auto service = std::make_unique<T>(*this);
+    T& ref = *service;
+    m_services.emplace_back(std::type_index(typeid(T)), std::move(service));
+    return ref;
+}
+
+}  // namespace kiko

@@ -1,0 +1,97 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent, and the ordered list of
+// its children, which the transform owns.
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace kiko {
+
+class GameObject;
+
+/// An Object of its own, so that fields can hold a `Ref<Transform>`.
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The game object this transform belongs to.
+    [[nodiscard]] GameObject& Owner() const { return m_owner; }
+    /// The parent transform, or nullptr for a root.
+    [[nodiscard]] Transform* Parent() const { return m_parent; }
+    /// The topmost ancestor (this transform when it is a root).
+    [[nodiscard]] Transform& Root();
+    /// Moves this object under `parent` (nullptr: to the scene's roots), last among its siblings.
+    /// With `worldPositionStays` the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    [[nodiscard]] int ChildCount() const { return static_cast<int>(m_children.size()); }
+    /// The child at `index` (0-based, in order); throws `MissingReference` when out of range.
+    [[nodiscard]] Transform& GetChild(int index) const;
+    /// A descendant by slash path relative to this transform ("Panel/Play"), active or not.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// True when `ancestor` is this transform or one of its ancestors.
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+
+    [[nodiscard]] Vector3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    [[nodiscard]] Quaternion LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& r) { m_localRotation = glm::normalize(r); }
+    [[nodiscard]] Vector3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    [[nodiscard]] Vector3 LocalEulerAngles() const { return math::EulerAngles(m_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = math::Euler(degrees); }
+
+    /// World-space values, derived through the parents.
+    [[nodiscard]] Vector3 Position() const;
+    void SetPosition(const Vector3& world);
+    [[nodiscard]] Quaternion Rotation() const;
+    void SetRotation(const Quaternion& world);
+    [[nodiscard]] Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+    /// The world scale, ignoring any shear from rotated non-uniform parents.
+    [[nodiscard]] Vector3 LossyScale() const;
+
+    [[nodiscard]] Vector3 Forward() const { return Rotation() * math::forward; }
+    [[nodiscard]] Vector3 Right() const { return Rotation() * math::right; }
+    [[nodiscard]] Vector3 Up() const { return Rotation() * math::up; }
+    /// Turns the transform so that its forward axis points at `worldTarget`.
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = math::up);
+    /// Moves by `offset`, in local axes when `selfSpace` (the default) or world axes otherwise.
+    void Translate(const Vector3& offset, bool selfSpace = true);
+    /// Rotates by Euler angles in degrees, about local axes when `selfSpace` or world axes otherwise.
+    void Rotate(const Vector3& degrees, bool selfSpace = true);
+
+    /// Maps a point or direction between this transform's local space and world space.
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const;
+    [[nodiscard]] Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+
+    /// The children in order (owned); for the engine and for iteration.
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_children; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject& m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1, 1, 1};
+};
+
+}  // namespace kiko
