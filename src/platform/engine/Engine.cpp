@@ -131,7 +131,8 @@ void Engine::SetTimeScale(double scale) { m_clock.timeScale = std::max(0.0, scal
 void Engine::Frame(double realSeconds) {
     m_clock.frameCount++;
     m_clock.unscaledDeltaTime = realSeconds;
-    m_clock.deltaTime = realSeconds * m_clock.timeScale;
+    // A long frame (a stall, a slow machine) advances game time by at most maximumDeltaTime.
+    m_clock.deltaTime = std::min(realSeconds * m_clock.timeScale, m_clock.maximumDeltaTime);
     m_clock.time += m_clock.deltaTime;
     m_clock.realtime += realSeconds;
 
@@ -177,7 +178,7 @@ void Engine::RunFrameList(int list) {
 
 void Engine::RunPhysicsSteps() {
     const double step = m_clock.fixedDeltaTime;
-    m_fixedAccumulator += std::min(m_clock.deltaTime, m_clock.maximumDeltaTime);
+    m_fixedAccumulator += m_clock.deltaTime;
     while (m_fixedAccumulator + kTimeEpsilon >= step) {
         m_fixedAccumulator -= step;
         m_clock.physicsSteps++;

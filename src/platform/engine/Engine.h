@@ -76,7 +76,7 @@ public:
 
     struct Clock {
         double time = 0;            // game time at the start of this frame
-        double deltaTime = 0;       // scaled duration of this frame
+        double deltaTime = 0;       // scaled duration of this frame, at most maximumDeltaTime
         double unscaledDeltaTime = 0;
         double realtime = 0;        // real seconds since start-up
         double timeScale = 1;
@@ -316,6 +316,8 @@ void Engine::Guard(F&& callback) {
         callback();
     } catch (const std::exception& e) {
         Log::Error(std::string("Exception: ") + e.what());
+    } catch (...) {
+        Log::Error("Exception of an unknown type");
     }
 }
 

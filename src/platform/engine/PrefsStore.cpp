@@ -383,6 +383,12 @@ PrefsStore::~PrefsStore() {
     impl_->Close();
 }
 
+std::optional<Value> PrefsStore::Get(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return std::nullopt;
+    return it->second;
+}
+
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     const int* v = impl_->Find<int>(key);
     return v != nullptr ? *v : defaultValue;

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace kiko {
 
@@ -37,6 +39,8 @@ public:
     /// As SetInt; the string is kept byte for byte.
     void SetString(std::string_view key, std::string_view value);
 
+    /// The value stored under `key` with its type, or nothing.
+    [[nodiscard]] std::optional<std::variant<int, float, std::string>> Get(std::string_view key) const;
     /// True when a value of any type is stored under `key`.
     [[nodiscard]] bool HasKey(std::string_view key) const;
     /// Removes `key`; the removal is written by the next Commit.

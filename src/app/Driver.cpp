@@ -1,0 +1,302 @@
+#include "app/Driver.h"
+
+#include "platform/engine/PrefsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace kiko::app {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+template <class N>
+std::optional<N> Number(const std::string& text) {
+    N value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Quote(std::string_view text) { return fmt::format("\"{}\"", text); }
+
+}  // namespace
+
+std::string Driver::Line::Rest(std::size_t index) const {
+    if (index >= tokens.size()) return {};
+    if (index + 1 == tokens.size() && tokens[index].quoted) return tokens[index].text;
+    return std::string(Trim(raw.substr(tokens[index].begin)));
+}
+
+DriverResult Driver::Malformed(const Line& line, std::string_view why) {
+    return {2, fmt::format("line {}: {}: {}", line.number, Trim(line.raw), why)};
+}
+
+DriverResult Driver::Failed(const Line& line, std::string_view why) {
+    return {1, fmt::format("line {}: {}: {}", line.number, Trim(line.raw), why)};
+}
+
+DriverResult Driver::Run(std::istream& script) {
+    std::string text;
+    int number = 0;
+    while (std::getline(script, text)) {
+        DriverResult result = RunLine(text, ++number);
+        if (result.status != 0) return result;
+    }
+    return {};
+}
+
+DriverResult Driver::RunLine(std::string_view raw, int number) {
+    Line line{raw, {}, number};
+    // Words split at white space; double quotes group words, with \" and \\ inside them.
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        if (std::isspace(static_cast<unsigned char>(raw[i]))) {
+            ++i;
+            continue;
+        }
+        if (raw[i] == '#' && line.tokens.empty()) break;  // a comment line
+        Token token{{}, i, raw[i] == '"'};
+        if (token.quoted) {
+            ++i;
+            bool closed = false;
+            while (i < raw.size()) {
+                if (raw[i] == '\\' && i + 1 < raw.size()) {
+                    token.text += raw[i + 1];
+                    i += 2;
+                } else if (raw[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    token.text += raw[i++];
+                }
+            }
+            if (!closed) return Malformed(line, "unclosed quote");
+        } else {
+            while (i < raw.size() && !std::isspace(static_cast<unsigned char>(raw[i]))) token.text += raw[i++];
+        }
+        line.tokens.push_back(std::move(token));
+    }
+    if (line.tokens.empty()) return {};
+    DriverResult result = Execute(line);
+    m_out.flush();
+    if (result.status != 0) return result;
+    return CheckData(line);
+}
+
+DriverResult Driver::CheckData(const Line& line) {
+    const auto& errors = m_engine.DataErrors();
+    if (errors.size() == m_dataErrorsSeen) return {};
+    m_dataErrorsSeen = errors.size();
+    return {3, fmt::format("line {}: {}: bad game data: {}", line.number, Trim(line.raw), errors.back())};
+}
+
+void Driver::Advance(double seconds) { m_engine.RunFor(seconds, m_frame); }
+
+GameObject* Driver::Object(const std::string& path) const { return m_engine.FindPath(path); }
+
+DriverResult Driver::Execute(const Line& line) {
+    const auto& t = line.tokens;
+    const std::string& command = t[0].text;
+    const std::size_t n = t.size();
+
+    if (command == "run") {
+        if (n != 2) return Malformed(line, "expected: run SECONDS");
+        auto seconds = Number<double>(t[1].text);
+        if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "SECONDS must be a number >= 0");
+        Advance(*seconds);
+        return {};
+    }
+    if (command == "frames") {
+        if (n != 2) return Malformed(line, "expected: frames N");
+        auto frames = Number<int>(t[1].text);
+        if (!frames || *frames < 0) return Malformed(line, "N must be a whole number >= 0");
+        for (int f = 0; f < *frames; ++f) m_engine.Frame(m_frame);
+        return {};
+    }
+    if (command == "timescale") {
+        if (n == 1) {
+            m_out << fmt::format("timescale {}\n", m_engine.GetClock().timeScale);
+            return {};
+        }
+        auto scale = n == 2 ? Number<double>(t[1].text) : std::nullopt;
+        if (!scale || *scale < 0 || !std::isfinite(*scale)) return Malformed(line, "expected: timescale [VALUE >= 0]");
+        m_engine.SetTimeScale(*scale);
+        return {};
+    }
+    if (command == "click") {
+        if (n != 2) return Malformed(line, "expected: click PATH");
+        GameObject* object = Object(t[1].text);
+        if (!object) return Failed(line, "no such object");
+        auto* button = object->GetComponent<Button>();
+        if (!button) return Failed(line, "the object has no Button");
+        bool clicked = false;
+        m_engine.Guard([&] { clicked = button->Click(); });
+        if (!clicked) return Failed(line, "the button is not interactable or not active");
+        return {};
+    }
+    if (command == "call") return Call(line);
+    if (command == "scene") {
+        if (n != 3 || t[1].text != "load") return Malformed(line, "expected: scene load INDEX|NAME");
+        auto index = Number<int>(t[2].text);
+        const bool accepted = index ? m_engine.LoadScene(*index) : m_engine.LoadScene(t[2].text);
+        if (!accepted) return Failed(line, "no such scene in the build list");
+        m_engine.Frame(m_frame);  // the load happens at the end of a frame
+        return {};
+    }
+    if (command == "prefs") {
+        if (n < 5 || t[1].text != "set") return Malformed(line, "expected: prefs set KEY int|float|string VALUE");
+        PrefsStore* prefs = m_engine.Prefs();
+        if (!prefs) return Failed(line, "the game runs without a preference store");
+        const std::string& key = t[2].text;
+        const std::string& type = t[3].text;
+        const std::string value = line.Rest(4);
+        if (type == "int") {
+            auto v = n == 5 ? Number<int>(value) : std::nullopt;
+            if (!v) return Malformed(line, "VALUE must be a whole number");
+            prefs->SetInt(key, *v);
+        } else if (type == "float") {
+            auto v = n == 5 ? Number<float>(value) : std::nullopt;
+            if (!v) return Malformed(line, "VALUE must be a number");
+            prefs->SetFloat(key, *v);
+        } else if (type == "string") {
+            prefs->SetString(key, value);
+        } else {
+            return Malformed(line, "the type must be int, float or string");
+        }
+        return {};
+    }
+    if (command == "print") return Print(line);
+    if (command == "expect") return Expect(line);
+    return Malformed(line, "unknown command");
+}
+
+DriverResult Driver::Call(const Line& line) {
+    const auto& t = line.tokens;
+    if (t.size() < 3) return Malformed(line, "expected: call PATH Component.Method [ARG]");
+    const std::string& target = t[2].text;
+    const std::size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        return Malformed(line, "expected Component.Method");
+    const std::string type = target.substr(0, dot);
+    const std::string method = target.substr(dot + 1);
+    GameObject* object = Object(t[1].text);
+    if (!object) return Failed(line, "no such object");
+    Behaviour* component = nullptr;
+    for (const auto& c : object->Components())
+        if (c->Type().name == type) component = c.get();
+    if (!component) return Failed(line, fmt::format("the object has no {}", type));
+    const MethodInfo* info = component->Type().FindMethod(method);
+    if (!info) return Failed(line, fmt::format("{} has no method {} callable by name", type, method));
+    std::optional<MethodArg> arg = ParseMethodArg(info->arg, line.Rest(3));
+    if (!arg) return Malformed(line, fmt::format("{}.{} takes {}", type, method,
+                                                 info->arg == ArgKind::None ? "no argument" : "another argument"));
+    m_engine.Guard([&] { info->call(*component, *arg); });
+    return {};
+}
+
+std::string Driver::PrefText(const std::string& key) const {
+    const PrefsStore* prefs = m_engine.Prefs();
+    const auto value = prefs ? prefs->Get(key) : std::nullopt;
+    if (!value) return "(none)";
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>)
+                return v;
+            else
+                return fmt::format("{}", v);
+        },
+        *value);
+}
+
+std::string Driver::LabelText(GameObject& object) const {
+    if (const Text* text = object.GetComponent<Text>()) return text->text;
+    return {};
+}
+
+void Driver::PrintTree(const GameObject& object, int depth) const {
+    m_out << fmt::format("{:{}}{}{}\n", "", depth * 2, object.Name(), object.ActiveSelf() ? "" : " (inactive)");
+    for (const auto& child : object.transform.Children()) PrintTree(*child, depth + 1);
+}
+
+DriverResult Driver::Print(const Line& line) {
+    const auto& t = line.tokens;
+    const std::string what = t.size() > 1 ? t[1].text : "";
+    if (what == "log" && t.size() == 2) {
+        for (const LogEntry& e : Log::Captured()) m_out << Log::Format(e) << '\n';
+        return {};
+    }
+    if (what == "state" && t.size() == 2) {
+        const Engine::Clock& c = m_engine.GetClock();
+        m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}\n",
+                             m_engine.ActiveSceneIndex(), m_engine.ActiveSceneName(), c.frameCount, c.time,
+                             c.realtime, c.timeScale);
+        for (const auto& root : m_engine.Roots()) PrintTree(*root, 1);
+        return {};
+    }
+    if (what == "prefs" && t.size() == 3) {
+        m_out << fmt::format("prefs {} = {}\n", t[2].text, PrefText(t[2].text));
+        return {};
+    }
+    if ((what == "text" || what == "active") && t.size() == 3) {
+        GameObject* object = Object(t[2].text);
+        if (!object) return Failed(line, "no such object");
+        if (what == "text")
+            m_out << fmt::format("text {} = {}\n", t[2].text, Quote(LabelText(*object)));
+        else
+            m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
+        return {};
+    }
+    return Malformed(line, "expected: print log|state|prefs KEY|text PATH|active PATH");
+}
+
+DriverResult Driver::Expect(const Line& line) {
+    const auto& t = line.tokens;
+    const std::string what = t.size() > 1 ? t[1].text : "";
+    if ((what == "log" || what == "nolog") && t.size() >= 3) {
+        const std::string text = line.Rest(2);
+        const bool found = Log::Contains(text);
+        if (what == "log" && !found) return Failed(line, "no log line contains " + Quote(text));
+        if (what == "nolog" && found) {
+            for (const LogEntry& e : Log::Captured())
+                if (e.text.find(text) != std::string::npos) return Failed(line, "logged: " + Log::Format(e));
+        }
+        return {};
+    }
+    if (what == "text" && t.size() >= 4) {
+        GameObject* object = Object(t[2].text);
+        if (!object) return Failed(line, "no such object");
+        const std::string expected = line.Rest(3);
+        const std::string found = LabelText(*object);
+        if (found != expected) return Failed(line, "found " + Quote(found));
+        return {};
+    }
+    if (what == "active" && t.size() == 4 && (t[3].text == "true" || t[3].text == "false")) {
+        GameObject* object = Object(t[2].text);
+        const bool expected = t[3].text == "true";
+        if (!object) return expected ? Failed(line, "no such object") : DriverResult{};
+        if (object->ActiveInHierarchy() != expected)
+            return Failed(line, fmt::format("found {}", object->ActiveInHierarchy()));
+        return {};
+    }
+    if (what == "prefs" && t.size() >= 4) {
+        const std::string expected = line.Rest(3);
+        const std::string found = PrefText(t[2].text);
+        if (found != expected) return Failed(line, "found " + Quote(found));
+        return {};
+    }
+    return Malformed(line,
+                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | prefs KEY VALUE");
+}
+
+}  // namespace kiko::app

@@ -1,0 +1,47 @@
+#pragma once
+// What `kiko story` and `kiko sim` share: the player's profile folder, the log sinks, the engine
+// and the start of the game in the first scene of the build list.
+
+#include "platform/engine/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiko::app {
+
+struct Options {
+    std::string profile;                // empty: $XDG_DATA_HOME/kiko
+    bool fresh = false;                 // a new temporary profile, removed at exit
+    std::vector<std::string> overlays;  // folders that shadow the shipped assets
+    std::string assets;                 // the shipped assets folder
+    std::optional<std::uint64_t> seed;
+    double frameRate = 60;
+};
+
+class Session {
+public:
+    /// Prepares the profile and the log, starts the engine and loads scene 0.
+    /// Throws std::runtime_error (bad options, no profile) or DataError (bad game data).
+    explicit Session(const Options& options);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    [[nodiscard]] Engine& GetEngine() { return *m_engine; }
+    [[nodiscard]] double FrameSeconds() const { return m_frameSeconds; }
+    [[nodiscard]] const std::filesystem::path& Profile() const { return m_profile; }
+
+private:
+    void Close();
+
+    std::filesystem::path m_profile;
+    bool m_removeProfile = false;
+    double m_frameSeconds;
+    std::unique_ptr<Engine> m_engine;
+};
+
+}  // namespace kiko::app

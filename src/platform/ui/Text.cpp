@@ -1,0 +1,7 @@
+#include "platform/ui/Text.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(Text);
+
+}  // namespace kiko

@@ -1,0 +1,125 @@
+// The scenario driver's language: commands, failures and their statuses.
+
+#include "TestEngine.h"
+
+#include "app/Driver.h"
+#include "platform/engine/PrefsStore.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+namespace kiko {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Counter : public Behaviour {
+public:
+    int count = 0;
+    static void Describe(TypeInfo<Counter>& t) {
+        t.Method("Add", &Counter::Add);
+        t.Method("Bump", &Counter::Bump);
+    }
+    void Add(int n) {
+        count += n;
+        Log::Info("count " + std::to_string(count));
+    }
+    void Bump() { Add(1); }
+};
+KIKO_COMPONENT(Counter);
+
+class DriverTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        assets.Write("Scenes/BuildList.json", R"({ "scenes": ["Menu", "Game"] })");
+        assets.Write("Scenes/Menu.json", R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Counter" } ],
+          "children": [
+            { "name": "Title", "components": [ { "type": "Text", "text": "Hello there" } ] },
+            { "name": "Play", "components": [ { "type": "Button", "onClick": [
+                { "target": "Canvas", "component": "Counter", "method": "Add", "arg": 2 } ] } ] },
+            { "name": "Locked", "components": [ { "type": "Button", "interactable": false } ] },
+            { "name": "Hidden", "active": false } ] } ] })");
+        assets.Write("Scenes/Game.json", R"({ "objects": [ { "name": "Level" } ] })");
+        Log::ClearCapture();
+        StartEngine(assets.Path() / "prefs.db");
+        engine->LoadSceneNow(0);
+    }
+    app::DriverResult Run(const std::string& script) {
+        std::istringstream in(script);
+        out.str("");
+        app::Driver driver(*engine, kFrame, out);
+        return driver.Run(in);
+    }
+    std::ostringstream out;
+};
+
+TEST_F(DriverTest, AWorkedScriptRunsToItsEnd) {
+    const auto result = Run(R"(# a comment
+run 0.5
+click Canvas/Play
+call Canvas Counter.Add 3
+call Canvas Counter.Bump
+expect log count 6
+expect nolog count 7
+expect text Canvas/Title "Hello there"
+expect text Canvas/Title Hello there
+expect active Canvas/Hidden false
+prefs set Levels int 4
+prefs set Name string Ada Lovelace
+expect prefs Levels 4
+expect prefs Name Ada Lovelace
+timescale 0
+run 1
+print state
+scene load Game
+expect active Level true
+expect active Canvas false
+)");
+    EXPECT_EQ(result.status, 0) << result.message;
+    EXPECT_THAT(out.str(), HasSubstr("scene 0 Menu, frame 90, time 0.500, real 1.500, timescale 0"));
+    EXPECT_EQ(engine->Prefs()->GetString("Name"), "Ada Lovelace");
+}
+
+struct Case {
+    const char* script;
+    int status;
+    const char* message;
+};
+
+class DriverFailures : public DriverTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DriverFailures, EndTheRunNamingTheLine) {
+    const auto result = Run(GetParam().script);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_THAT(result.message, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverFailures,
+    ::testing::Values(Case{"run 1\njump 3\n", 2, "line 2: jump 3: unknown command"},
+                      Case{"frames -1\n", 2, "line 1: frames -1: N must be a whole number >= 0"},
+                      Case{"run\n", 2, "expected: run SECONDS"},
+                      Case{"expect text \"Canvas/Title\n", 2, "unclosed quote"},
+                      Case{"call Canvas Counter.Add many\n", 2, "Counter.Add takes another argument"},
+                      Case{"prefs set Levels int four\n", 2, "VALUE must be a whole number"},
+                      Case{"\n\nexpect text Canvas/Title Goodbye\n", 1, "line 3: expect text Canvas/Title Goodbye: found \"Hello there\""},
+                      Case{"expect active Canvas/Hidden true\n", 1, "found false"},
+                      Case{"expect log never said\n", 1, "no log line contains \"never said\""},
+                      Case{"click Canvas/Locked\n", 1, "the button is not interactable or not active"},
+                      Case{"click Canvas/Nowhere\n", 1, "no such object"},
+                      Case{"call Canvas Counter.Sing\n", 1, "Counter has no method Sing callable by name"},
+                      Case{"scene load 7\n", 1, "no such scene in the build list"},
+                      Case{"expect prefs Levels 1\n", 1, "found \"(none)\""}));
+
+TEST_F(DriverTest, BadGameDataMetWhileRunningEndsTheRun) {
+    assets.Write("Scenes/Game.json", R"({ "objects": [ { "name": 3 } ] })");
+    const auto result = Run("scene load Game\nrun 1\n");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_THAT(result.message, HasSubstr("line 1: scene load Game: bad game data"));
+    EXPECT_THAT(result.message, HasSubstr("Game.json: /objects/0/name: expected a string, found 3"));
+    EXPECT_EQ(engine->ActiveSceneName(), "Menu");  // the running scene stays
+}
+
+}  // namespace
+}  // namespace kiko
