@@ -667,10 +667,7 @@ void Engine::SetParent(Transform& child, Transform* parent, bool worldPositionSt
     if (worldPositionStays) {
         child.SetPosition(position);
         child.SetRotation(rotation);
-        const Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
-        child.m_localScale = Vector3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
-                                     parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
-                                     parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+        child.m_localScale = math::SafeDivide(scale, parent ? parent->LossyScale() : Vector3(1));
     }
     const bool now = object.ActiveInHierarchy();
     if (was && !now)

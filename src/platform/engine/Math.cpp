@@ -75,6 +75,10 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + delta / distance * maxDistance;
 }
 
+Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
+    return {b.x != 0 ? a.x / b.x : a.x, b.y != 0 ? a.y / b.y : a.y, b.z != 0 ? a.z / b.z : a.z};
+}
+
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }

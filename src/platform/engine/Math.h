@@ -40,6 +40,8 @@ inline constexpr Vector3 right{1, 0, 0};
 [[nodiscard]] Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 /// Moves `current` towards `target` by at most `maxDistance`.
 [[nodiscard]] Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
+/// a / b per component, leaving a component of `a` as it is where b's is 0.
+[[nodiscard]] Vector3 SafeDivide(const Vector3& a, const Vector3& b);
 /// Linear interpolation, t clamped to 0..1.
 [[nodiscard]] float Lerp(float a, float b, float t);
 [[nodiscard]] Vector3 Lerp(const Vector3& a, const Vector3& b, float t);

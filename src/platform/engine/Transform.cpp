@@ -3,14 +3,6 @@
 #include <algorithm>
 
 namespace kiko {
-namespace {
-
-Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
-    return {b.x != 0 ? a.x / b.x : a.x, b.y != 0 ? a.y / b.y : a.y, b.z != 0 ? a.z / b.z : a.z};
-}
-
-}  // namespace
-
 Transform& Transform::Root() {
     Transform* t = this;
     while (t->m_parent) t = t->m_parent;
@@ -117,7 +109,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    return SafeDivide(glm::inverse(m_localRotation) * (inParent - m_localPosition), m_localScale);
+    return math::SafeDivide(glm::inverse(m_localRotation) * (inParent - m_localPosition), m_localScale);
 }
 
 }  // namespace kiko
