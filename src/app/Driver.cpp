@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -248,6 +249,21 @@ DriverResult Driver::Print(const Line& line) {
         m_out << fmt::format("prefs {} = {}\n", t[2].text, PrefText(t[2].text));
         return {};
     }
+    if (what == "audio" && t.size() == 2) {
+        m_engine.ForEachObject([&](GameObject& object) {
+            for (const AudioSource* source : object.GetComponents<AudioSource>()) {
+                const std::string clip = source->clip ? source->clip.Path() : "(no clip)";
+                if (source->IsPlaying())
+                    m_out << fmt::format("audio {}: {} at {:.2f} of {:.2f} s, volume {}{}\n", object.Path(), clip,
+                                         source->PlayPosition(), source->clip->length, source->volume,
+                                         source->loop ? ", looping" : "");
+                else
+                    m_out << fmt::format("audio {}: {}, stopped\n", object.Path(), clip);
+            }
+            return true;
+        });
+        return {};
+    }
     if ((what == "text" || what == "active") && t.size() == 3) {
         GameObject* object = Object(t[2].text);
         if (!object) return Failed(line, "no such object");
@@ -257,7 +273,7 @@ DriverResult Driver::Print(const Line& line) {
             m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
         return {};
     }
-    return Malformed(line, "expected: print log|state|prefs KEY|text PATH|active PATH");
+    return Malformed(line, "expected: print log|state|audio|prefs KEY|text PATH|active PATH");
 }
 
 DriverResult Driver::Expect(const Line& line) {

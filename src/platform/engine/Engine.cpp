@@ -880,6 +880,10 @@ const GameObject* Resources::Load(std::string_view path) {
 GameObject& Instantiate(const GameObject& source, Transform* parent) {
     return Engine::Current().Instantiate(source, parent);
 }
+GameObject& Instantiate(const GameObject* source, Transform* parent) {
+    if (!source) throw MissingReference("The Object you want to instantiate is null.");
+    return Engine::Current().Instantiate(*source, parent);
+}
 GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
     return Engine::Current().Instantiate(source, position, rotation, parent);

@@ -283,6 +283,8 @@ struct Resources {
 
 /// Object creation and destruction on the running engine.
 GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
+/// As above for a template that may be missing: throws MissingReference when `source` is null.
+GameObject& Instantiate(const GameObject* source, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 /// Clones the object of `component` and returns the clone's matching component.

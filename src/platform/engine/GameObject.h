@@ -70,6 +70,8 @@ public:
 
     /// The slash path from the root ("Canvas/Panel/Play").
     [[nodiscard]] std::string Path() const;
+    /// The object's text form in log lines: "MainMenu(Clone) (GameObject)".
+    [[nodiscard]] std::string ToString() const { return m_name + " (GameObject)"; }
 
 private:
     friend class Engine;

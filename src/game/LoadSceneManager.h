@@ -1,0 +1,27 @@
+#pragma once
+// The start-up loader of the loading scene: loads the menu scene `delay` seconds of game time
+// after its first frame.
+
+#include "platform/engine/Behaviour.h"
+
+#include <string>
+
+namespace kiko {
+
+class LoadSceneManager : public Behaviour {
+public:
+    float delay = 3;
+    std::string sceneName = "MainMenu";
+
+    static void Describe(TypeInfo<LoadSceneManager>& t) {
+        t.Field("delay", &LoadSceneManager::delay);
+        t.Field("sceneName", &LoadSceneManager::sceneName);
+        t.Method("LoadScene", &LoadSceneManager::LoadScene);
+    }
+
+    void Start() override;
+    /// Loads the scene named `sceneName` in place of the current one.
+    void LoadScene();
+};
+
+}  // namespace kiko

@@ -1,0 +1,40 @@
+#include "game/MenuManager.h"
+
+#include "platform/engine/Engine.h"
+
+namespace kiko {
+
+void MenuManager::Describe(TypeInfo<MenuManager>& t) {
+    t.Field("Levels", &MenuManager::Levels);
+    t.Field("LevelComplete", &MenuManager::LevelComplete);
+    t.Field("MainMenu", &MenuManager::MainMenu);
+    t.Field("LevelSelection", &MenuManager::LevelSelection);
+    t.Field("Loading", &MenuManager::Loading);
+    t.Field("Header", &MenuManager::Header);
+    t.Field("PauseMenu", &MenuManager::PauseMenu);
+    t.Field("ObjectivePanel", &MenuManager::ObjectivePanel);
+    t.Field("Settings", &MenuManager::Settings);
+    t.Field("StoryTeller", &MenuManager::StoryTeller);
+    t.Field("Store", &MenuManager::Store);
+    t.Field("NoVideoAlert", &MenuManager::NoVideoAlert);
+    t.Field("SaveMeMenu", &MenuManager::SaveMeMenu);
+    t.Field("CharacterCustomization", &MenuManager::CharacterCustomization);
+    t.Field("WaitForAd", &MenuManager::WaitForAd);
+    t.Field("ResetActivites", &MenuManager::ResetActivites);
+    t.Method("InstantiateMenu", &MenuManager::InstantiateMenu);
+}
+
+void MenuManager::Awake() {
+    if (!Instance) Instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void MenuManager::InstantiateMenu(std::string MenuName) {
+    Log::Info("Menu Name : " + MenuName);
+    GameObject& menu = Instantiate(Resources::Load("Menus/" + MenuName));
+    Log::Info("Menu Loaded : " + menu.Name() + "  and  " + menu.ToString());
+}
+
+KIKO_COMPONENT(MenuManager);
+
+}  // namespace kiko

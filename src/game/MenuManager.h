@@ -1,0 +1,42 @@
+#pragma once
+// The menu spawner, one per process: the menu catalogue (resource names under "Menus/") and the
+// level template names (under "Levels/"), set in the loading scene.
+
+#include "platform/engine/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace kiko {
+
+class MenuManager : public Behaviour {
+public:
+    /// The registered spawner (the first one created).
+    static inline Ref<MenuManager> Instance;
+
+    std::vector<std::string> Levels;
+    std::string LevelComplete;
+    std::string MainMenu;
+    std::string LevelSelection;
+    std::string Loading;
+    std::string Header;
+    std::string PauseMenu;
+    std::string ObjectivePanel;
+    std::string Settings;
+    std::string StoryTeller;
+    std::string Store;
+    std::string NoVideoAlert;
+    std::string SaveMeMenu;
+    std::string CharacterCustomization;
+    std::string WaitForAd;
+    std::string ResetActivites;
+
+    static void Describe(TypeInfo<MenuManager>& t);
+
+    /// Registers the first spawner and keeps this object across scene loads.
+    void Awake() override;
+    /// Instantiates the template "Menus/" + MenuName at the root of the scene, logging both steps.
+    void InstantiateMenu(std::string MenuName);
+};
+
+}  // namespace kiko

@@ -1,0 +1,44 @@
+#pragma once
+// Plays one clip at a time. Playback follows real time (sound goes on at time scale 0) and ends
+// at the clip's end unless it loops; disabling or deactivating the source stops it.
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Behaviour.h"
+
+namespace kiko {
+
+class AudioSource : public Behaviour {
+public:
+    Clip clip;
+    float volume = 1;
+    bool loop = false;
+    /// Starts playing whenever the source is enabled.
+    bool playOnAwake = false;
+
+    static void Describe(TypeInfo<AudioSource>& t) {
+        t.Field("clip", &AudioSource::clip);
+        t.Field("volume", &AudioSource::volume);
+        t.Field("loop", &AudioSource::loop);
+        t.Field("playOnAwake", &AudioSource::playOnAwake);
+        t.Method("Play", &AudioSource::Play);
+        t.Method("Stop", &AudioSource::Stop);
+    }
+
+    /// Plays `clip` from its beginning; a warning and nothing more on a disabled source, and
+    /// nothing at all without a clip.
+    void Play();
+    void Stop();
+    [[nodiscard]] bool IsPlaying() const { return m_playing; }
+    /// Seconds into the clip.
+    [[nodiscard]] float PlayPosition() const { return m_time; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool m_playing = false;
+    float m_time = 0;
+};
+
+}  // namespace kiko
