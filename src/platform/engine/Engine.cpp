@@ -250,7 +250,7 @@ void Engine::CompactLists() {
     m_listsDirty = false;
 }
 
-void Engine::SetPaused(bool paused) {
+void Engine::SendToLive(const std::function<void(Behaviour&)>& send) {
     std::vector<Ref<Behaviour>> live;
     ForEachObject([&](GameObject& o) {
         for (const auto& c : o.Components())
@@ -258,19 +258,16 @@ void Engine::SetPaused(bool paused) {
         return true;
     });
     for (const auto& ref : live)
-        if (Behaviour* b = ref.Get()) Guard([b, paused] { b->OnApplicationPause(paused); });
+        if (Behaviour* b = ref.Get()) Guard([&] { send(*b); });
+}
+
+void Engine::SetPaused(bool paused) {
+    SendToLive([paused](Behaviour& b) { b.OnApplicationPause(paused); });
     if (paused && m_prefs) m_prefs->Commit();
 }
 
 void Engine::SetFocused(bool focused) {
-    std::vector<Ref<Behaviour>> live;
-    ForEachObject([&](GameObject& o) {
-        for (const auto& c : o.Components())
-            if (c->m_live) live.emplace_back(c.get());
-        return true;
-    });
-    for (const auto& ref : live)
-        if (Behaviour* b = ref.Get()) Guard([b, focused] { b->OnApplicationFocus(focused); });
+    SendToLive([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 // ---- Routines and delayed calls -----------------------------------------------------------

@@ -194,6 +194,8 @@ private:
     void RunRoutines(bool physicsStep);
     void RunInvokes();
     void RunSystems(FramePhase phase);
+    /// Calls `send` on every component that is active and enabled now.
+    void SendToLive(const std::function<void(Behaviour&)>& send);
     void EndOfFrame();
     void Draw();
     template <void (Behaviour::*Callback)()>
