@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/sdk/analytics/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -249,6 +250,10 @@ DriverResult Driver::Print(const Line& line) {
         m_out << fmt::format("prefs {} = {}\n", t[2].text, PrefText(t[2].text));
         return {};
     }
+    if (what == "events" && t.size() == 2) {
+        for (const AnalyticsEvent& e : m_engine.Service<AnalyticsRecorder>().Events()) m_out << e.ToJsonLine() << '\n';
+        return {};
+    }
     if (what == "audio" && t.size() == 2) {
         m_engine.ForEachObject([&](GameObject& object) {
             for (const AudioSource* source : object.GetComponents<AudioSource>()) {
@@ -273,7 +278,7 @@ DriverResult Driver::Print(const Line& line) {
             m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
         return {};
     }
-    return Malformed(line, "expected: print log|state|audio|prefs KEY|text PATH|active PATH");
+    return Malformed(line, "expected: print log|state|audio|events|prefs KEY|text PATH|active PATH");
 }
 
 DriverResult Driver::Expect(const Line& line) {
@@ -305,6 +310,23 @@ DriverResult Driver::Expect(const Line& line) {
             return Failed(line, fmt::format("found {}", object->ActiveInHierarchy()));
         return {};
     }
+    if (what == "event" && t.size() >= 3) {
+        // NAME, then KEY=VALUE pairs that the same event must carry.
+        std::vector<std::pair<std::string, std::string>> wanted;
+        for (std::size_t i = 3; i < t.size(); ++i) {
+            const std::size_t eq = t[i].text.find('=');
+            if (eq == std::string::npos || eq == 0) return Malformed(line, "expected KEY=VALUE after the event name");
+            wanted.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
+        }
+        const auto& events = m_engine.Service<AnalyticsRecorder>().Events();
+        for (const AnalyticsEvent& e : events) {
+            if (e.name != t[2].text) continue;
+            bool all = true;
+            for (const auto& [key, value] : wanted) all = all && e.Text(key) == value;
+            if (all) return {};
+        }
+        return Failed(line, fmt::format("no such event among {} sent", events.size()));
+    }
     if (what == "prefs" && t.size() >= 4) {
         const std::string expected = line.Rest(3);
         const std::string found = PrefText(t[2].text);
@@ -312,7 +334,8 @@ DriverResult Driver::Expect(const Line& line) {
         return {};
     }
     return Malformed(line,
-                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | prefs KEY VALUE");
+                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | prefs KEY VALUE | "
+                     "event NAME [KEY=VALUE...]");
 }
 
 }  // namespace kiko::app

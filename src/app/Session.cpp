@@ -51,6 +51,7 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
         config.overlays.emplace_back(overlay);
     }
     config.prefsFile = m_profile / "prefs.db";
+    config.profile = m_profile;
     if (!std::filesystem::is_directory(config.assets))
         throw std::runtime_error(fmt::format("no assets folder at {}", config.assets.string()));
 

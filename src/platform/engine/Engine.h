@@ -39,6 +39,8 @@ struct EngineConfig {
     std::vector<std::filesystem::path> overlays;
     /// The preference store's file; empty: no store (reads give defaults, writes are refused).
     std::filesystem::path prefsFile;
+    /// The player's profile folder, where layers keep their files; empty: nothing is kept on disk.
+    std::filesystem::path profile;
 };
 
 /// Points in the frame where other platform layers run their systems.

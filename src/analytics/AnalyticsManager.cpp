@@ -1,0 +1,7 @@
+#include "analytics/AnalyticsManager.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(AnalyticsManager);
+
+}  // namespace kiko

@@ -1,0 +1,128 @@
+// Level events, once-per-install milestones and play-time thresholds.
+
+#include "GameTest.h"
+
+#include "analytics/AnalyticsManager.h"
+#include "analytics/QuonAnalysisManager.h"
+#include "analytics/QuonSessionTimeManager.h"
+#include "game/GameConstants.h"
+#include "platform/sdk/analytics/Analytics.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace kiko {
+namespace {
+
+using ::testing::ElementsAre;
+
+class AnalyticsTest : public test::GameTest {
+protected:
+    QuonAnalysisManager& Front(AnalyticsType type = AnalyticsType::ENGINE) {
+        auto& front = GameObject::Create("Analytics").AddComponent<QuonAnalysisManager>();
+        front.analyticsType = type;
+        return front;
+    }
+    std::vector<std::string> Names(const std::string& sink) {
+        std::vector<std::string> out;
+        for (const AnalyticsEvent& e : engine->Service<AnalyticsRecorder>().Events())
+            if (e.sink == sink) out.push_back(e.name);
+        return out;
+    }
+};
+
+TEST_F(AnalyticsTest, LevelEventsCarryTheOneBasedLevelWhateverTheSinkSetting) {
+    for (AnalyticsType type : {AnalyticsType::ENGINE, AnalyticsType::NONE, AnalyticsType::FACEBOOK}) {
+        Front(type).SendLevelAnalytics(LevelState::started);
+    }
+    GameConstants::SetLevels(4);
+    QuonAnalysisManager::Instance->SendLevelAnalytics(LevelState::win);
+    QuonAnalysisManager::Instance->SendLevelAnalytics(LevelState::completed);
+    const auto& events = engine->Service<AnalyticsRecorder>().Events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].name, "Level");
+    EXPECT_EQ(events[0].Text("started"), "1");
+    EXPECT_EQ(events[3].Text("win"), "5");
+    EXPECT_EQ(events[4].Text("completed"), "5");
+
+    std::ifstream file(profile.Path() / "analytics.jsonl");
+    std::string first;
+    std::getline(file, first);
+    EXPECT_THAT(first, ::testing::StartsWith(R"({"sink":"engine","name":"Level","parameters":{"started":"1"})"));
+}
+
+TEST_F(AnalyticsTest, AMilestoneIsSentOncePerInstallAndOnlyForItsExactIndex) {
+    QuonAnalysisManager& front = Front(AnalyticsType::NONE);
+    GameConstants::SetLevels(3);  // no milestone for the fourth level
+    front.SendPromotionalEvent();
+    engine->RunFor(0.5, kFrame);
+    EXPECT_TRUE(Names("service").empty());
+
+    GameConstants::SetLevels(2);
+    front.SendPromotionalEvent();
+    engine->RunFor(0.1, kFrame);
+    EXPECT_TRUE(Names("service").empty());  // the level is read after 0.2 s of real time
+    Time::SetTimeScale(0);                  // which the time scale does not hold up
+    engine->RunFor(0.2, kFrame);
+    EXPECT_THAT(Names("service"), ElementsAre("level_3_completed"));
+    EXPECT_EQ(PlayerPrefs::GetInt("level_3_completed"), 1);
+    EXPECT_TRUE(Log::Contains("level_3_completed"));
+
+    front.SendPromotionalEvent();
+    engine->RunFor(0.5, kFrame);
+    EXPECT_THAT(Names("service"), ElementsAre("level_3_completed"));
+}
+
+TEST_F(AnalyticsTest, SessionThresholdsFromTheMaximum) {
+    auto& standard = GameObject::Create("a").AddComponent<QuonSessionTimeManager>();
+    EXPECT_EQ(standard.sessionThresholds.size(), 11u);
+    EXPECT_EQ(standard.sessionThresholds.back().thresholdsState, SessionThreshold::Session_50_Plus);
+
+    GameObject& b = GameObject::Create("b");
+    b.SetActive(false);
+    auto& custom = b.AddComponent<QuonSessionTimeManager>();
+    custom.maxSessionThreshold = 20;
+    b.SetActive(true);
+    std::vector<int> minutes;
+    for (const auto& t : custom.sessionThresholds) minutes.push_back(t.SessionThreshold);
+    EXPECT_THAT(minutes, ElementsAre(2, 5, 10, 15, 20));
+    EXPECT_EQ(custom.sessionThresholds.back().thresholdsState, SessionThreshold::Session_20_Minutes);
+}
+
+TEST_F(AnalyticsTest, SessionMilestonesFollowRealTimeOnePerCheck) {
+    GameObject::Create("s").AddComponent<QuonSessionTimeManager>();
+    Time::SetTimeScale(0);  // real time runs on
+    engine->RunFor(4 * 60 + 59, 0.25);
+    EXPECT_THAT(Names("service"), ElementsAre("Session_2_Minutes"));
+    engine->RunFor(1.5, 0.25);
+    EXPECT_THAT(Names("service"), ElementsAre("Session_2_Minutes", "Session_5_Minutes"));
+
+    // A long stall: the missed thresholds come one a check, in order.
+    engine->Frame(11 * 60);
+    EXPECT_EQ(Names("service").size(), 3u);
+    engine->RunFor(2, 1.0);
+    EXPECT_THAT(Names("service"),
+                ElementsAre("Session_2_Minutes", "Session_5_Minutes", "Session_10_Minutes", "Session_15_Minutes"));
+}
+
+TEST_F(AnalyticsTest, CheckingEndsAfterTheLastThreshold) {
+    auto& session = GameObject::Create("s").AddComponent<QuonSessionTimeManager>();
+    session.sessionTimeMethod = SessionTimeMethods::Update;
+    engine->Frame(51 * 60);
+    engine->RunFor(20, 1.0);
+    EXPECT_EQ(Names("service").size(), 11u);
+    EXPECT_EQ(Names("service").back(), "Session_50_Plus");
+    EXPECT_FALSE(session.startSession);
+}
+
+TEST_F(AnalyticsTest, TheOldFacadeSendsNothing) {
+    AnalyticsManager& facade = AnalyticsManager::Instance();
+    facade.LevelStatus(AnalyticsManager::levelState::LEVEL_ENDED, 3);
+    facade.rewarded_watch(AnalyticsManager::rewardedstate::DOUBLE_COINS, 1, 2);
+    EXPECT_TRUE(engine->Service<AnalyticsRecorder>().Events().empty());
+    EXPECT_TRUE(facade.gameObject().IsPersistent());
+}
+
+}  // namespace
+}  // namespace kiko
