@@ -73,6 +73,7 @@ struct Engine::SystemEntry {
     int id = 0;
     FramePhase phase = FramePhase::Input;
     std::function<void()> run;
+    bool removed = false;  // dropped at the frame's end, so that a system may remove itself
 };
 
 // ---- Life of the engine -------------------------------------------------------------------
@@ -192,17 +193,23 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-    for (std::size_t i = 0; i < m_systems.size(); ++i)
-        if (m_systems[i].phase == phase && m_systems[i].run) Guard(m_systems[i].run);
+    // A system may add or remove systems (a service made on first use adds its own): entries do
+    // not move, systems added now run from the next phase, removed ones are skipped and dropped at the frame's end.
+    const std::size_t n = m_systems.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SystemEntry& entry = *m_systems[i];
+        if (entry.phase == phase && !entry.removed) Guard(entry.run);
+    }
 }
 
 int Engine::AddSystem(FramePhase phase, std::function<void()> system) {
-    m_systems.push_back(SystemEntry{m_nextSystemId, phase, std::move(system)});
+    m_systems.push_back(std::make_unique<SystemEntry>(SystemEntry{m_nextSystemId, phase, std::move(system)}));
     return m_nextSystemId++;
 }
 
 void Engine::RemoveSystem(int id) {
-    std::erase_if(m_systems, [id](const SystemEntry& s) { return s.id == id; });
+    for (auto& entry : m_systems)
+        if (entry->id == id) entry->removed = true;
 }
 
 void Engine::EndOfFrame() {
@@ -228,6 +235,7 @@ void Engine::EndOfFrame() {
         }
     }
     CompactLists();
+    std::erase_if(m_systems, [](const std::unique_ptr<SystemEntry>& s) { return s->removed; });
     if (m_routinesDirty) {
         std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
         m_routinesDirty = false;

@@ -244,7 +244,7 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_assets;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
-    std::vector<SystemEntry> m_systems;
+    std::vector<std::unique_ptr<SystemEntry>> m_systems;
     int m_nextSystemId = 1;
 
     std::unique_ptr<PrefsStore> m_prefs;

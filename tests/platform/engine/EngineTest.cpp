@@ -80,6 +80,21 @@ TEST_F(Frames, PhysicsStepsFollowScaledTimeInFixedSteps) {
     EXPECT_EQ(s.steps, 75);
 }
 
+TEST_F(Frames, SystemsMayAddAndRemoveSystemsWhileTheyRun) {
+    std::vector<std::string> ran;
+    int self = 0;
+    self = engine->AddSystem(FramePhase::Input, [&] {
+        ran.push_back("self");
+        engine->RemoveSystem(self);
+        // Enough new systems to move a vector's storage.
+        for (int i = 0; i < 64; ++i) engine->AddSystem(FramePhase::Draw, [&ran] { ran.push_back("added"); });
+    });
+    engine->Frame(kFrame);
+    engine->Frame(kFrame);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "self"), 1);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 128);  // the draw pass of both frames
+}
+
 struct Clip {
     std::string title;
     float length = 0;

@@ -1,0 +1,265 @@
+// Animators: parameters, states and their time, the frame phase they advance in, controllers read
+// from data.
+
+#include "platform/anim/Animator.h"
+
+#include "TestEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace kiko {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kHeroine = R"({
+  "parameters": [
+    { "name": "Joy", "type": "Bool" },
+    { "name": "Combo", "type": "Float", "defaultFloat": 0.25 },
+    { "name": "MoveSet_ID", "type": "Int", "defaultInt": 2 },
+    { "name": "Walk", "type": "Trigger" } ],
+  "states": [
+    { "name": "Idle", "length": 2, "loop": true },
+    { "name": "Throw", "length": 0.5, "speed": 2 } ]
+})";
+
+class Animators : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        assets.Write("Animators/Heroine.json", kHeroine);
+    }
+
+    static Animator& MakeAnimator(const char* controller = "Animators/Heroine") {
+        auto& animator = GameObject::Create("Heroine").AddComponent<Animator>();
+        animator.runtimeAnimatorController = Asset<AnimatorController>::Load(controller);
+        return animator;
+    }
+
+    static float Normalised(const Animator& animator) { return animator.GetCurrentAnimatorStateInfo().normalizedTime; }
+
+    static std::vector<std::string> Warnings() {
+        std::vector<std::string> lines;
+        for (const LogEntry& e : Log::Captured())
+            if (e.level == LogLevel::Warning) lines.push_back(e.text);
+        return lines;
+    }
+};
+
+TEST_F(Animators, ParametersStartAtTheirDefaultsAndTriggersStaySetUntilReset) {
+    Animator& animator = MakeAnimator();
+    EXPECT_FALSE(animator.GetBool("Joy"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Combo"), 0.25f);
+    EXPECT_EQ(animator.GetInteger("MoveSet_ID"), 2);
+    EXPECT_FALSE(animator.IsTriggerSet("Walk"));
+
+    animator.SetBool("Joy", true);
+    animator.SetFloat("Combo", 0.75f);
+    animator.SetInteger("MoveSet_ID", -1);
+    animator.SetTrigger("Walk");
+    Frames(3);
+    EXPECT_TRUE(animator.GetBool("Joy"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Combo"), 0.75f);
+    EXPECT_EQ(animator.GetInteger("MoveSet_ID"), -1);
+    EXPECT_TRUE(animator.IsTriggerSet("Walk"));
+    animator.ResetTrigger("Walk");
+    EXPECT_FALSE(animator.IsTriggerSet("Walk"));
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(Animators, UnknownNamesAndWrongTypesWarnOnceAndChangeNothing) {
+    Animator& animator = MakeAnimator();
+    Animator& bare = GameObject::Create("Bare").AddComponent<Animator>();
+    const struct {
+        std::function<void()> call;
+        const char* warning;
+    } cases[] = {
+        {[&] { animator.SetBool("Jump", true); }, "Parameter 'Jump' does not exist."},
+        {[&] { EXPECT_EQ(animator.GetFloat("Speed"), 0); }, "Parameter 'Speed' does not exist."},
+        {[&] { animator.SetFloat("Joy", 1); }, "Parameter 'Joy' has type Bool, not Float."},
+        {[&] { EXPECT_FALSE(animator.GetBool("Walk")); }, "Parameter 'Walk' has type Trigger, not Bool."},
+        {[&] { animator.SetTrigger("Combo"); }, "Parameter 'Combo' has type Float, not Trigger."},
+        {[&] { animator.SetInteger("Combo", 3); }, "Parameter 'Combo' has type Float, not Int."},
+        {[&] { EXPECT_EQ(animator.GetInteger("Joy"), 0); }, "Parameter 'Joy' has type Bool, not Int."},
+        {[&] { animator.Play("Jump"); }, "State 'Jump' does not exist."},
+        {[&] { EXPECT_FALSE(animator.GetCurrentAnimatorStateInfo(1).IsName("Idle")); }, "Layer 1 does not exist."},
+        {[&] { bare.SetBool("Joy", true); }, "Parameter 'Joy' does not exist."},
+        {[&] { bare.Play("Idle"); }, "State 'Idle' does not exist."},
+    };
+    for (const auto& c : cases) {
+        Log::ClearCapture();
+        c.call();
+        EXPECT_EQ(Warnings(), std::vector<std::string>{c.warning});
+    }
+    EXPECT_FALSE(animator.GetBool("Joy"));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Combo"), 0.25f);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Idle"));
+    const AnimatorStateInfo none = bare.GetCurrentAnimatorStateInfo();
+    EXPECT_EQ(none.length, 0);
+    EXPECT_FALSE(bare.HasState("Idle"));
+}
+
+TEST_F(Animators, PlayRestartsAStateWhoseNormalisedTimeGrowsPastOne) {
+    Animator& animator = MakeAnimator();
+    AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo();
+    EXPECT_TRUE(info.IsName("Idle"));  // the first state is the default
+    EXPECT_FALSE(info.IsName("Throw"));
+    EXPECT_TRUE(info.loop);
+    EXPECT_EQ(info.length, 2);
+    Seconds(3);
+    EXPECT_NEAR(Normalised(animator), 1.5, 1e-4);  // looping: the integer part counts the cycles
+
+    EXPECT_TRUE(animator.HasState("Throw"));
+    EXPECT_FALSE(animator.HasState("Jump"));
+    animator.Play("Throw");
+    info = animator.GetCurrentAnimatorStateInfo();
+    EXPECT_TRUE(info.IsName("Throw"));
+    EXPECT_EQ(info.normalizedTime, 0);
+    EXPECT_FALSE(info.loop);
+    Seconds(0.5);  // the state plays at twice its speed
+    EXPECT_NEAR(Normalised(animator), 2, 1e-4);
+    animator.speed = 0.5f;
+    Seconds(0.5);
+    EXPECT_NEAR(Normalised(animator), 3, 1e-4);  // non-looping states keep counting too
+    animator.Play("Throw");
+    EXPECT_EQ(Normalised(animator), 0);
+}
+
+// Plays the state in Update and reads it in LateUpdate, both in the same frame.
+class Thrower : public Behaviour {
+public:
+    Ref<Animator> animator;
+    float seenInUpdate = -1;
+    float seenInLateUpdate = -1;
+    void Update() override {
+        animator->Play("Throw");
+        seenInUpdate = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    }
+    void LateUpdate() override { seenInLateUpdate = animator->GetCurrentAnimatorStateInfo().normalizedTime; }
+};
+
+TEST_F(Animators, AdvanceAfterUpdateAndBeforeLateUpdate) {
+    Animator& animator = MakeAnimator();
+    auto& thrower = animator.gameObject().AddComponent<Thrower>();
+    thrower.animator = &animator;
+    Frames(2);
+    EXPECT_EQ(thrower.seenInUpdate, 0);
+    EXPECT_NEAR(thrower.seenInLateUpdate, kFrame * 2 / 0.5, 1e-5);
+}
+
+TEST_F(Animators, StandStillWhileDisabledInactiveOrPaused) {
+    const struct {
+        const char* name;
+        std::function<void(Animator&)> pause;
+        std::function<void(Animator&)> resume;
+    } cases[] = {
+        {"disabled", [](Animator& a) { a.SetEnabled(false); }, [](Animator& a) { a.SetEnabled(true); }},
+        {"inactive", [](Animator& a) { a.gameObject().SetActive(false); },
+         [](Animator& a) { a.gameObject().SetActive(true); }},
+        {"time scale 0", [](Animator&) { Time::SetTimeScale(0); }, [](Animator&) { Time::SetTimeScale(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator& animator = MakeAnimator();
+        Seconds(1);
+        c.pause(animator);
+        Seconds(1);
+        EXPECT_NEAR(Normalised(animator), 0.5, 1e-4);
+        c.resume(animator);
+        Seconds(1);
+        EXPECT_NEAR(Normalised(animator), 1, 1e-4);
+    }
+}
+
+TEST_F(Animators, AnimatorsThatLeaveAndJoinKeepTheOthersAdvancing) {
+    Animator& first = MakeAnimator();
+    Animator& second = MakeAnimator();
+    Animator& third = MakeAnimator();
+    second.SetEnabled(false);
+    Seconds(0.5);
+    DestroyImmediate(&first.gameObject());
+    second.SetEnabled(true);
+    Seconds(0.5);
+    third.SetEnabled(false);
+    Seconds(0.5);
+    EXPECT_NEAR(Normalised(second), 0.5, 1e-4);
+    EXPECT_NEAR(Normalised(third), 0.5, 1e-4);
+}
+
+TEST_F(Animators, AnotherControllerStartsOverFromItsDefaults) {
+    assets.Write("Animators/Star.json", R"({
+      "parameters": [ { "name": "Twinkle", "type": "Bool", "defaultBool": true } ],
+      "states": [ { "name": "Shine", "length": 1 } ] })");
+    Animator& animator = MakeAnimator();
+    animator.SetBool("Joy", true);
+    animator.Play("Throw");
+    Seconds(0.25);
+
+    animator.runtimeAnimatorController = Asset<AnimatorController>::Load("Animators/Star");
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Shine"));
+    EXPECT_EQ(Normalised(animator), 0);
+    EXPECT_TRUE(animator.GetBool("Twinkle"));
+    Seconds(0.5);
+    EXPECT_NEAR(Normalised(animator), 0.5, 1e-4);
+
+    animator.runtimeAnimatorController = Asset<AnimatorController>::Load("Animators/Heroine");
+    EXPECT_FALSE(animator.GetBool("Joy"));
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Idle"));
+    animator.runtimeAnimatorController = {};
+    EXPECT_FALSE(animator.HasState("Idle"));
+    Seconds(0.1);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(Animators, TemplatesNameTheirControllerByAssetPath) {
+    assets.Write("Resources/Heroine.json", R"({ "components": [ { "type": "Animator",
+        "runtimeAnimatorController": "Animators/Heroine", "applyRootMotion": true, "speed": 0.5 } ] })");
+    const GameObject* prototype = Resources::Load("Heroine");
+    ASSERT_NE(prototype, nullptr);
+    auto* a = Instantiate(*prototype).GetComponent<Animator>();
+    auto* b = Instantiate(*prototype).GetComponent<Animator>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->runtimeAnimatorController.Path(), "Animators/Heroine");
+    EXPECT_EQ(a->runtimeAnimatorController.Get(), b->runtimeAnimatorController.Get());  // read once, shared
+    EXPECT_TRUE(a->applyRootMotion);
+    EXPECT_EQ(a->GetInteger("MoveSet_ID"), 2);
+    a->SetInteger("MoveSet_ID", 5);
+    EXPECT_EQ(b->GetInteger("MoveSet_ID"), 2);  // values belong to each animator
+    Seconds(2);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.5, 1e-4);
+}
+
+TEST_F(Animators, BadControllerFilesAreDataErrorsNamingTheFileAndPath) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({ "parameters": [ { "name": "Joy", "type": "Boolean" } ] })",
+         R"(/parameters/0/type: expected one of Float, Int, Bool or Trigger, found "Boolean")"},
+        {R"({ "parameters": [ { "name": "Joy", "type": "Bool" }, { "name": "Joy", "type": "Trigger" } ] })",
+         "/parameters/1/name: a second parameter named 'Joy'"},
+        {R"({ "states": [ { "name": "Idle" }, { "name": "Run" }, { "name": "Idle" } ] })",
+         "/states/2/name: a second state named 'Idle'"},
+        {R"({ "states": [ { "name": "Idle", "length": 0 } ] })",
+         "/states/0/length: expected a length above 0 seconds, found 0.0"},
+        {R"({ "states": [ { "name": "Idle", "lenght": 2 } ] })", "/states/0/lenght: AnimatorState has no field 'lenght'"},
+        {R"({ "states": { "name": "Idle" } })", "/states: expected an array"},
+        {R"({ "states": [ )", "not valid JSON"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Bad" + std::to_string(n++);
+        const auto file = assets.Write("Animators/" + name + ".json", c.text);
+        assets.Write("Resources/" + name + ".json",
+                     R"({ "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/)" + name +
+                         R"(" } ] })");
+        EXPECT_EQ(Resources::Load(name), nullptr) << c.text;
+        ASSERT_FALSE(engine->DataErrors().empty());
+        EXPECT_THAT(engine->DataErrors().back(), HasSubstr(file.string() + ": " + c.message));
+    }
+}
+
+}  // namespace
+}  // namespace kiko
