@@ -8,6 +8,8 @@ bool Button::Click() {
     return true;
 }
 
+void Button::OnPointerClick(const PointerEventData& /*event*/) { Click(); }
+
 KIKO_COMPONENT(Button);
 
 }  // namespace kiko

@@ -1,12 +1,13 @@
 #pragma once
 // A button: a click calls its onClick list when the button is interactable and its object active.
+// A pointer pressed and released over it is a click.
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/CallList.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace kiko {
 
-class Button : public Behaviour {
+class Button : public PointerHandler {
 public:
     bool interactable = true;
     CallList onClick;
@@ -18,6 +19,8 @@ public:
 
     /// A press by the player; returns false (and calls nothing) when the button can't be pressed.
     bool Click();
+
+    void OnPointerClick(const PointerEventData& event) override;
 };
 
 }  // namespace kiko
