@@ -1,0 +1,217 @@
+#include "platform/device/Device.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneReader.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace kiko {
+namespace detail {
+
+// ---- The profile record ---------------------------------------------------------------------
+
+struct ScreenProfile {
+    int width = 1920;
+    int height = 1080;
+    float dpi = 96;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    ScreenRect safeArea{0, 0, 1920, 1080};
+
+    static void Describe(TypeInfo<ScreenProfile>& t) {
+        t.Field("width", &ScreenProfile::width);
+        t.Field("height", &ScreenProfile::height);
+        t.Field("dpi", &ScreenProfile::dpi);
+        t.Field("orientation", &ScreenProfile::orientation);
+        t.Field("safeArea", &ScreenProfile::safeArea);
+    }
+};
+
+/// Everything a device profile may set; made with the host's values, then read over.
+struct DeviceProfile {
+    std::string operatingSystem;
+    std::string deviceModel;
+    int systemMemorySize = 0;
+    int graphicsMemorySize = 0;
+    float batteryLevel = -1;
+    NetworkReachability internetReachability = NetworkReachability::NotReachable;
+    ScreenProfile screen;
+
+    static void Describe(TypeInfo<DeviceProfile>& t) {
+        t.Field("operatingSystem", &DeviceProfile::operatingSystem);
+        t.Field("deviceModel", &DeviceProfile::deviceModel);
+        t.Field("systemMemorySize", &DeviceProfile::systemMemorySize);
+        t.Field("graphicsMemorySize", &DeviceProfile::graphicsMemorySize);
+        t.Field("batteryLevel", &DeviceProfile::batteryLevel);
+        t.Field("internetReachability", &DeviceProfile::internetReachability);
+        t.Field("screen", &DeviceProfile::screen);
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::DeviceProfile;
+
+// ---- Reading the host -----------------------------------------------------------------------
+
+std::string ReadFirstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line;
+}
+
+// PRETTY_NAME of os-release: a shell-style assignment, its value maybe quoted.
+std::string PrettyName() {
+    for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.starts_with("PRETTY_NAME=")) continue;
+            std::string value = line.substr(std::string_view("PRETTY_NAME=").size());
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            std::string unescaped;
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (value[i] == '\\' && i + 1 < value.size()) ++i;
+                unescaped += value[i];
+            }
+            return unescaped;
+        }
+    }
+    return {};
+}
+
+std::string HostOperatingSystem() {
+    std::string kernel;
+    utsname names{};
+    if (uname(&names) == 0) kernel = std::string(names.sysname) + " " + names.release;
+    const std::string pretty = PrettyName();
+    if (pretty.empty()) return kernel;
+    return kernel.empty() ? pretty : pretty + " / " + kernel;
+}
+
+std::string HostModel() {
+    const std::string product = ReadFirstLine("/sys/class/dmi/id/product_name");
+    return product.empty() ? "PC" : product;
+}
+
+int HostMemoryMegabytes() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024 * 1024));
+}
+
+// The first battery the kernel lists (BAT0, BAT1, ...), its capacity in percent.
+float HostBatteryLevel() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> batteries;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/power_supply", ec))
+        if (entry.path().filename().string().starts_with("BAT")) batteries.push_back(entry.path());
+    std::sort(batteries.begin(), batteries.end());
+    for (const auto& battery : batteries) {
+        const std::string capacity = ReadFirstLine(battery / "capacity");
+        const bool number = !capacity.empty() && std::all_of(capacity.begin(), capacity.end(), [](unsigned char c) {
+            return std::isdigit(c) != 0;
+        });
+        if (!number) continue;
+        return std::clamp(std::stof(capacity) / 100.0f, 0.0f, 1.0f);
+    }
+    return -1;
+}
+
+NetworkReachability HostReachability() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
+    bool reachable = false;
+    for (const ifaddrs* i = interfaces; i && !reachable; i = i->ifa_next) {
+        const bool up = (i->ifa_flags & IFF_UP) != 0 && (i->ifa_flags & IFF_LOOPBACK) == 0;
+        const bool addressed = i->ifa_addr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+        reachable = up && addressed;
+    }
+    freeifaddrs(interfaces);
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+DeviceProfile HostProfile() {
+    DeviceProfile host;
+    host.operatingSystem = HostOperatingSystem();
+    host.deviceModel = HostModel();
+    host.systemMemorySize = HostMemoryMegabytes();
+    host.batteryLevel = HostBatteryLevel();
+    return host;
+}
+
+// ---- The per-engine service ------------------------------------------------------------------
+
+class DeviceState : public EngineService {
+public:
+    explicit DeviceState(Engine& engine) : profile(HostProfile()) {
+        const std::filesystem::path& file = engine.Config().deviceProfile;
+        if (file.empty()) return;
+        try {
+            Read(file);
+        } catch (const DataError& e) {
+            engine.ReportDataError(e.what());
+        }
+    }
+
+    [[nodiscard]] NetworkReachability Reachability() const {
+        return m_fixedReachability ? profile.internetReachability : HostReachability();
+    }
+
+    DeviceProfile profile;
+    int sleepTimeout = SleepTimeout::SystemSetting;
+
+private:
+    // All or nothing: a profile with an error leaves the host's values in place.
+    void Read(const std::filesystem::path& file) {
+        const Json j = ReadJsonFile(file);
+        ReadContext context(file.string(), true);
+        DeviceProfile read = profile;
+        Codec<DeviceProfile>::Read(j, read, context);
+        const bool ownSafeArea = j.contains("screen") && j.at("screen").contains("safeArea");
+        if (!ownSafeArea)
+            read.screen.safeArea = {0, 0, static_cast<float>(read.screen.width),
+                                    static_cast<float>(read.screen.height)};
+        // Reachability follows the host as it changes, unless the profile fixes it.
+        m_fixedReachability = j.contains("internetReachability");
+        profile = std::move(read);
+    }
+
+    bool m_fixedReachability = false;
+};
+
+DeviceState& State() { return Engine::Current().Service<DeviceState>(); }
+
+}  // namespace
+
+// ---- Facades ----------------------------------------------------------------------------------
+
+NetworkReachability Application::internetReachability() { return State().Reachability(); }
+
+std::string SystemInfo::operatingSystem() { return State().profile.operatingSystem; }
+std::string SystemInfo::deviceModel() { return State().profile.deviceModel; }
+int SystemInfo::systemMemorySize() { return State().profile.systemMemorySize; }
+int SystemInfo::graphicsMemorySize() { return State().profile.graphicsMemorySize; }
+float SystemInfo::batteryLevel() { return State().profile.batteryLevel; }
+
+int Screen::width() { return State().profile.screen.width; }
+int Screen::height() { return State().profile.screen.height; }
+float Screen::dpi() { return State().profile.screen.dpi; }
+ScreenOrientation Screen::orientation() { return State().profile.screen.orientation; }
+ScreenRect Screen::safeArea() { return State().profile.screen.safeArea; }
+int Screen::sleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
+
+}  // namespace kiko

@@ -1,0 +1,99 @@
+#pragma once
+// What the game asks of the device: network reachability, device information and the screen.
+// Values come from the host, or from the device profile named by the engine's configuration
+// (EngineConfig::deviceProfile), read once per engine. A profile gives any of the keys below;
+// the rest stay the host's. A bad profile is reported as a data error and the host's values are
+// used.
+//
+//   {
+//     "operatingSystem": "Android OS 11 / API-30 (...)", "deviceModel": "...",
+//     "systemMemorySize": 6144, "graphicsMemorySize": 1024, "batteryLevel": 0.8,
+//     "internetReachability": "ReachableViaLocalAreaNetwork",
+//     "screen": { "width": 2400, "height": 1080, "dpi": 420, "orientation": "LandscapeLeft",
+//                 "safeArea": { "x": 96, "y": 0, "width": 2304, "height": 1080 } }
+//   }
+//
+// A profile that sets the screen size without a safe area gets the whole screen as safe area.
+
+#include "platform/engine/Enum.h"
+#include "platform/engine/Types.h"
+
+#include <array>
+#include <string>
+
+namespace kiko {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+constexpr auto EnumNames(NetworkReachability) {
+    return std::to_array<EnumEntry<NetworkReachability>>(
+        {{NetworkReachability::NotReachable, "NotReachable"},
+         {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+         {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"}});
+}
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+constexpr auto EnumNames(ScreenOrientation) {
+    return std::to_array<EnumEntry<ScreenOrientation>>({{ScreenOrientation::Portrait, "Portrait"},
+                                                        {ScreenOrientation::PortraitUpsideDown, "PortraitUpsideDown"},
+                                                        {ScreenOrientation::LandscapeLeft, "LandscapeLeft"},
+                                                        {ScreenOrientation::LandscapeRight, "LandscapeRight"}});
+}
+
+/// A rectangle on the screen in pixels, from the bottom-left corner.
+struct ScreenRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+
+    static void Describe(TypeInfo<ScreenRect>& t) {
+        t.Field("x", &ScreenRect::x);
+        t.Field("y", &ScreenRect::y);
+        t.Field("width", &ScreenRect::width);
+        t.Field("height", &ScreenRect::height);
+    }
+};
+
+struct Application {
+    /// How the device reaches the network now. The host counts as reachable via a local area
+    /// network while an interface other than loopback is up with an address.
+    [[nodiscard]] static NetworkReachability internetReachability();
+};
+
+struct SystemInfo {
+    /// The operating system with its version ("Debian GNU/Linux 12 (bookworm) / Linux 6.1.0").
+    [[nodiscard]] static std::string operatingSystem();
+    /// The device's model ("PC" when the host does not say).
+    [[nodiscard]] static std::string deviceModel();
+    /// Memory in MB.
+    [[nodiscard]] static int systemMemorySize();
+    /// Graphics memory in MB (0 on the host).
+    [[nodiscard]] static int graphicsMemorySize();
+    /// The battery's charge from 0 to 1; -1 when there is no battery to report.
+    [[nodiscard]] static float batteryLevel();
+};
+
+/// Values for Screen::SetSleepTimeout besides a number of seconds.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
+struct Screen {
+    /// Size in pixels as currently oriented (the host: 1920 × 1080).
+    [[nodiscard]] static int width();
+    [[nodiscard]] static int height();
+    [[nodiscard]] static float dpi();
+    [[nodiscard]] static ScreenOrientation orientation();
+    /// The part of the screen not covered by notches and rounded corners, in pixels.
+    [[nodiscard]] static ScreenRect safeArea();
+    /// Seconds without input before the screen dims, or a SleepTimeout value (SystemSetting at start).
+    [[nodiscard]] static int sleepTimeout();
+    static void SetSleepTimeout(int timeout);
+};
+
+}  // namespace kiko

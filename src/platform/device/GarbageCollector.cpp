@@ -1,0 +1,64 @@
+#include "platform/device/GarbageCollector.h"
+
+#include "platform/engine/Engine.h"
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's runtime (g++ ships no header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace kiko {
+namespace {
+
+constexpr std::uint64_t kIncrementalTimeSlice = 3'000'000;
+
+struct CollectorState : EngineService {
+    explicit CollectorState(Engine&) {}
+    GarbageCollector::Mode mode = GarbageCollector::Mode::Enabled;
+    std::function<std::int64_t()> probe;
+    GarbageCollector::Collections collections;
+};
+
+CollectorState& State() { return Engine::Current().Service<CollectorState>(); }
+
+std::int64_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer replaces the allocator, and glibc's statistics read zero under it.
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+}  // namespace
+
+GarbageCollector::Mode GarbageCollector::GCMode() { return State().mode; }
+
+void GarbageCollector::SetGCMode(Mode mode) { State().mode = mode; }
+
+void GarbageCollector::Collect() {
+    State().collections.full++;
+    malloc_trim(0);
+}
+
+bool GarbageCollector::CollectIncremental(std::uint64_t /*nanoseconds*/) {
+    State().collections.incremental++;
+    malloc_trim(0);
+    return false;
+}
+
+std::int64_t GarbageCollector::GetTotalMemory() {
+    const CollectorState& state = State();
+    return state.probe ? state.probe() : AllocatedBytes();
+}
+
+std::uint64_t GarbageCollector::incrementalTimeSliceNanoseconds() { return kIncrementalTimeSlice; }
+
+void GarbageCollector::SetProbe(std::function<std::int64_t()> probe) { State().probe = std::move(probe); }
+
+GarbageCollector::Collections GarbageCollector::CollectionCount() { return State().collections; }
+
+}  // namespace kiko

@@ -1,0 +1,218 @@
+#include "platform/device/WebRequest.h"
+
+#include "platform/device/WorkerThreads.h"
+#include "platform/engine/Engine.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <mutex>
+#include <string_view>
+
+namespace kiko {
+namespace {
+
+// Only these are fetched, also when redirected: a URL is data and must reach neither files nor
+// other kinds of service.
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 32;
+// The longest a worker waits for socket activity at a time; a cancel wakes it at once.
+constexpr int kPollMilliseconds = 1000;
+
+/// libcurl's process-wide set-up and the cookie store that every request shares. Made on the
+/// main thread by the first request and kept for the life of the process.
+class CurlProcess {
+public:
+    static CURLSH* Share() {
+        static const CurlProcess* process = new CurlProcess();
+        return process->m_share;
+    }
+
+private:
+    CurlProcess() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        m_share = curl_share_init();
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &Lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &Unlock);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    // Transfers on several threads use the store at once.
+    static std::mutex& Mutex(curl_lock_data data) {
+        static std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
+        return mutexes.at(static_cast<std::size_t>(data));
+    }
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void*) { Mutex(data).lock(); }
+    static void Unlock(CURL*, curl_lock_data data, void*) { Mutex(data).unlock(); }
+
+    CURLSH* m_share = nullptr;
+};
+
+struct Response {
+    WebRequestResult result = WebRequestResult::InProgress;
+    long code = 0;
+    std::string error;
+    std::string text;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the status line of the last response (redirects bring several).
+std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* statusLine) {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
+        *static_cast<std::string*>(statusLine) = line;
+    }
+    return size * count;
+}
+
+}  // namespace
+
+/// One transfer, shared by the request and its worker thread. The worker reads only the URL, the
+/// timeout, the multi handle and the cancel flag; the public fields are written on the main
+/// thread alone, by the result the worker posts.
+class WebRequest::Transfer final : public detail::WorkerJob {
+public:
+    explicit Transfer(std::string address) : url(std::move(address)) {}
+    ~Transfer() override {
+        if (m_multi) curl_multi_cleanup(m_multi);
+    }
+
+    /// Readies the transfer on the main thread, before its worker starts.
+    void Prepare(int timeoutSeconds) {
+        sent = true;
+        m_timeout = std::max(0, timeoutSeconds);
+        CurlProcess::Share();  // libcurl's global set-up, here on the main thread before any worker
+        m_multi = curl_multi_init();
+    }
+
+    std::function<void()> Run() override {
+        Response response = Perform();
+        if (m_cancelled) return {};
+        return [this, response = std::move(response)] {
+            if (m_cancelled) return;  // disposed of after the worker finished
+            result = response;
+            done = true;
+        };
+    }
+
+    void Cancel() override {
+        m_cancelled = true;
+        if (m_multi) curl_multi_wakeup(m_multi);
+    }
+
+    const std::string url;
+    bool sent = false;
+    bool done = false;
+    Response result;
+
+private:
+    Response Perform();
+
+    long m_timeout = 0;
+    CURLM* m_multi = nullptr;
+    std::atomic<bool> m_cancelled{false};
+};
+
+Response WebRequest::Transfer::Perform() {
+    Response response;
+    CURL* easy = m_multi ? curl_easy_init() : nullptr;
+    if (!easy) {
+        response.result = WebRequestResult::ConnectionError;
+        response.error = "the transfer could not be started";
+        return response;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string statusLine;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Every transfer has its own multi handle, so a connection could never be reused: close it
+    // at once rather than keep it open while the request lives.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, m_timeout);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SHARE, CurlProcess::Share());
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.text);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &statusLine);
+
+    CURLMcode status = curl_multi_add_handle(m_multi, easy);
+    int running = 1;
+    while (status == CURLM_OK && running > 0 && !m_cancelled) {
+        status = curl_multi_perform(m_multi, &running);
+        if (status == CURLM_OK && running > 0)
+            status = curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    CURLcode code = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.code);
+    curl_multi_remove_handle(m_multi, easy);
+    curl_easy_cleanup(easy);
+
+    if (status != CURLM_OK) {
+        response.result = WebRequestResult::ConnectionError;
+        response.error = curl_multi_strerror(status);
+    } else if (code != CURLE_OK) {
+        response.result = code == CURLE_BAD_CONTENT_ENCODING ? WebRequestResult::DataProcessingError
+                                                             : WebRequestResult::ConnectionError;
+        response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    } else if (response.code >= 400) {
+        response.result = WebRequestResult::ProtocolError;
+        response.error = statusLine.empty() ? "HTTP " + std::to_string(response.code) : statusLine;
+    } else {
+        response.result = WebRequestResult::Success;
+    }
+    return response;
+}
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(url)));
+}
+
+WebRequest::WebRequest(std::string url) : m_transfer(std::make_shared<Transfer>(std::move(url))) {}
+
+WebRequest::~WebRequest() { Dispose(); }
+
+WaitUntil WebRequest::SendWebRequest() {
+    assert(!m_transfer->sent && "SendWebRequest called twice on one request");
+    if (!m_transfer->sent) {
+        m_transfer->Prepare(timeout);
+        Engine::Current().Service<detail::WorkerThreads>().Start(m_transfer);
+    }
+    return WaitUntil([transfer = m_transfer] { return transfer->done; });
+}
+
+bool WebRequest::isDone() const { return m_transfer->done; }
+WebRequestResult WebRequest::result() const { return m_transfer->result.result; }
+long WebRequest::responseCode() const { return m_transfer->result.code; }
+const std::string& WebRequest::error() const { return m_transfer->result.error; }
+const std::string& WebRequest::downloadHandlerText() const { return m_transfer->result.text; }
+const std::string& WebRequest::url() const { return m_transfer->url; }
+
+void WebRequest::Dispose() { m_transfer->Cancel(); }
+
+void WebRequest::ClearCookieCache() {
+    CURL* easy = curl_easy_init();
+    if (!easy) return;
+    curl_easy_setopt(easy, CURLOPT_SHARE, CurlProcess::Share());
+    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    curl_easy_cleanup(easy);
+}
+
+}  // namespace kiko
