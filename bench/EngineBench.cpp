@@ -83,7 +83,7 @@ private:
 /// its first frames run so that every Start has happened.
 class FrameScene {
 public:
-    FrameScene() : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}}) {
+    FrameScene() : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
         Drifter::starts = 0;
         Drifter::resumes = 0;
         for (int i = 0; i < kObjects; ++i) {
@@ -242,7 +242,7 @@ std::string CheckClone(kiko::GameObject& clone) {
 void BM_InstantiateDestroy50(benchmark::State& state) {
     TempDir assets;
     assets.Write("Resources/Bench/Tree50.json", Tree50().dump(2));
-    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}});
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
     const kiko::GameObject* prototype = nullptr;
     try {
         prototype = engine.LoadTemplate("Bench/Tree50");

@@ -41,7 +41,7 @@ protected:
     /// (Re)starts the engine, e.g. after writing scenes that must be in its build list.
     void StartEngine(const std::filesystem::path& prefsFile = {}) {
         engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{assets.Path(), {}, prefsFile, {}});
+        engine = std::make_unique<Engine>(EngineConfig{assets.Path(), {}, prefsFile, {}, {}});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(kFrame);

@@ -137,6 +137,7 @@ void Engine::Frame(double realSeconds) {
     m_clock.time += m_clock.deltaTime;
     m_clock.realtime += realSeconds;
 
+    RunPosted();
     RunStarts();
     RunSystems(FramePhase::Input);
     RunPhysicsSteps();
@@ -152,6 +153,21 @@ void Engine::Frame(double realSeconds) {
 void Engine::RunFor(double seconds, double realSeconds) {
     const double end = m_clock.realtime + seconds;
     while (m_clock.realtime + kTimeEpsilon < end) Frame(realSeconds);
+}
+
+void Engine::Post(std::function<void()> work) {
+    const std::lock_guard<std::mutex> lock(m_postedMutex);
+    m_posted.push_back(std::move(work));
+}
+
+void Engine::RunPosted() {
+    {
+        const std::lock_guard<std::mutex> lock(m_postedMutex);
+        if (m_posted.empty()) return;
+        std::swap(m_posted, m_postedScratch);
+    }
+    for (auto& work : m_postedScratch) Guard(work);
+    m_postedScratch.clear();
 }
 
 void Engine::RunStarts() {

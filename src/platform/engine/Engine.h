@@ -5,7 +5,7 @@
 // (GameObject::Find, Time, SceneManager, Resources, PlayerPrefs) or Engine::Current().
 //
 // One frame, in order:
-//   Start of newly enabled components → input systems → physics steps (each: FixedUpdate,
+//   work posted from other threads → Start of newly enabled components → input systems → physics steps (each: FixedUpdate,
 //   simulation systems, routines waiting for a physics step) → Update → due routines, then due
 //   delayed calls → animation systems → LateUpdate → end of frame (due and deferred destroys,
 //   then a pending scene load, then the preference store's commit) → drawing pass (OnGUI, then
@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -41,6 +42,8 @@ struct EngineConfig {
     std::filesystem::path prefsFile;
     /// The player's profile folder, where layers keep their files; empty: nothing is kept on disk.
     std::filesystem::path profile;
+    /// A device profile (JSON) that overrides what the host reports; empty: the host's own values.
+    std::filesystem::path deviceProfile;
 };
 
 /// Points in the frame where other platform layers run their systems.
@@ -148,6 +151,10 @@ public:
     int AddSystem(FramePhase phase, std::function<void()> system);
     void RemoveSystem(int id);
 
+    /// Queues `work` to run on the main thread at the start of the next frame, before Start; safe
+    /// to call from any thread (worker threads report their results this way).
+    void Post(std::function<void()> work);
+
     // ---- Application events
     /// Sends OnApplicationPause to every active component; pausing commits the store.
     void SetPaused(bool paused);
@@ -191,6 +198,7 @@ private:
     struct DelayedDestroy;
     struct SystemEntry;
 
+    void RunPosted();
     void RunStarts();
     void RunPhysicsSteps();
     void RunRoutines(bool physicsStep);
@@ -246,6 +254,10 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
     std::vector<std::unique_ptr<SystemEntry>> m_systems;
     int m_nextSystemId = 1;
+
+    std::mutex m_postedMutex;
+    std::vector<std::function<void()>> m_posted;
+    std::vector<std::function<void()>> m_postedScratch;
 
     std::unique_ptr<PrefsStore> m_prefs;
     std::vector<std::string> m_dataErrors;

@@ -437,6 +437,9 @@ bool RegisterComponent(std::string_view name) {
 /// enums by member name. On error `record` is left as it was and the message is returned.
 template <class T>
 [[nodiscard]] std::optional<std::string> FromJson(std::string_view text, T& record, std::string_view source = "json");
+/// As FromJson, for a value already parsed (one element of a larger document, say).
+template <class T>
+[[nodiscard]] std::optional<std::string> FromJsonValue(const Json& j, T& record, std::string_view source = "json");
 /// Writes a record's described fields, in declaration order.
 template <class T>
 [[nodiscard]] std::string ToJson(const T& record, bool pretty = false);
@@ -467,10 +470,15 @@ std::optional<std::string> FromJson(std::string_view text, T& record, std::strin
     std::string error;
     std::optional<Json> j = detail::ParseJson(text, &error);
     if (!j) return std::string(source) + ": " + error;
+    return FromJsonValue(*j, record, source);
+}
+
+template <class T>
+std::optional<std::string> FromJsonValue(const Json& j, T& record, std::string_view source) {
     ReadContext context(std::string(source), false);
     T copy = record;
     try {
-        Codec<T>::Read(*j, copy, context);
+        Codec<T>::Read(j, copy, context);
     } catch (const DataError& e) {
         return std::string(e.what());
     }

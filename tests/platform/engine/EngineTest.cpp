@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,20 @@ TEST_F(Frames, SystemsMayAddAndRemoveSystemsWhileTheyRun) {
     engine->Frame(kFrame);
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "self"), 1);
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "added"), 128);  // the draw pass of both frames
+}
+
+TEST_F(Frames, WorkPostedFromAnotherThreadRunsOnTheMainThreadAtTheNextFrame) {
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread::id ranOn;
+    int runs = 0;
+    std::thread worker([&] { engine->Post([&] { ranOn = std::this_thread::get_id(); ++runs; }); });
+    worker.join();
+    EXPECT_EQ(runs, 0);
+    engine->Frame(kFrame);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn, main);
+    engine->Frame(kFrame);
+    EXPECT_EQ(runs, 1);
 }
 
 struct Clip {
