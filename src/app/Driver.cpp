@@ -1,6 +1,9 @@
 #include "app/Driver.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/Collider.h"
+#include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
 #include "platform/ui/Button.h"
@@ -147,6 +150,56 @@ DriverResult Driver::Execute(const Line& line) {
         return {};
     }
     if (command == "call") return Call(line);
+    if (command == "touch") {
+        auto x = n == 4 ? Number<float>(t[2].text) : std::nullopt;
+        auto y = n == 4 ? Number<float>(t[3].text) : std::nullopt;
+        const std::string phase = n > 1 ? t[1].text : "";
+        if (!x || !y || (phase != "down" && phase != "move" && phase != "up"))
+            return Malformed(line, "expected: touch down|move|up X Y (screen pixels)");
+        InputState& input = m_engine.Service<InputState>();
+        const Vector2 position(*x, *y);
+        if (phase == "down") input.TouchDown(0, position);
+        else if (phase == "move") input.TouchMove(0, position);
+        else input.TouchUp(0, position);
+        m_engine.Frame(m_frame);
+        return {};
+    }
+    if (command == "key") {
+        const std::optional<KeyCode> key = n == 3 ? ParseEnum<KeyCode>(t[2].text) : std::nullopt;
+        if (!key || (t[1].text != "down" && t[1].text != "up"))
+            return Malformed(line, "expected: key down|up KEY (A..Z, Space, UpArrow, ...)");
+        InputState& input = m_engine.Service<InputState>();
+        if (t[1].text == "down") input.KeyDown(*key);
+        else input.KeyUp(*key);
+        return {};
+    }
+    if (command == "enter" || command == "goto") {
+        if (n != 2) return Malformed(line, "expected: " + command + " PATH");
+        GameObject* target = Object(t[1].text);
+        if (!target) return Failed(line, "no such object");
+        const ThirdPersonGameController* game = ThirdPersonGameController::Instance.Get();
+        GameObject* heroine = game ? game->currentPlayer.Get() : nullptr;
+        if (!heroine || !heroine->ActiveInHierarchy()) return Failed(line, "the heroine is not in play");
+        if (command == "enter") {
+            // Into the middle of the target's volume; the next physics steps report the entry.
+            const Collider* volume = target->GetComponent<Collider>();
+            const Vector3 centre = volume ? target->transform.TransformPoint(volume->center) : target->transform.Position();
+            heroine->transform.SetPosition(centre);
+            for (int i = 0; i < 3; ++i) m_engine.Frame(m_frame);
+            return {};
+        }
+        auto* controller = heroine->GetComponent<ThirdPersonController>();
+        if (!controller) return Failed(line, "the heroine has no controller");
+        controller->SetDestination(target->transform.Position());
+        constexpr double kPatience = 60;  // seconds of game clock
+        const double until = m_engine.GetClock().realtime + kPatience;
+        while (controller->HasDestination() && m_engine.GetClock().realtime < until) m_engine.Frame(m_frame);
+        if (controller->HasDestination()) {
+            controller->ClearDestination();
+            return Failed(line, fmt::format("the heroine did not get there in {} s", kPatience));
+        }
+        return {};
+    }
     if (command == "scene") {
         if (n != 3 || t[1].text != "load") return Malformed(line, "expected: scene load INDEX|NAME");
         auto index = Number<int>(t[2].text);

@@ -52,6 +52,11 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     }
     config.prefsFile = m_profile / "prefs.db";
     config.profile = m_profile;
+    if (!options.device.empty()) {
+        if (!std::filesystem::is_regular_file(options.device))
+            throw std::runtime_error(fmt::format("--device {}: no such file", options.device));
+        config.deviceProfile = options.device;
+    }
     if (!std::filesystem::is_directory(config.assets))
         throw std::runtime_error(fmt::format("no assets folder at {}", config.assets.string()));
 

@@ -18,6 +18,7 @@ struct Options {
     bool fresh = false;                 // a new temporary profile, removed at exit
     std::vector<std::string> overlays;  // folders that shadow the shipped assets
     std::string assets;                 // the shipped assets folder
+    std::string device;                 // a device profile overriding the host's values
     std::optional<std::uint64_t> seed;
     double frameRate = 60;
 };

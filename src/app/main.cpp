@@ -25,6 +25,7 @@ void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_flag("--fresh", options.fresh, "Use a new temporary profile, removed at exit");
     command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
     command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
+    command.add_option("--device", options.device, "A device profile (JSON) overriding what the host reports");
     command.add_option("--seed", options.seed, "Seed of the game's random numbers");
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
 }

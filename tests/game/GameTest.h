@@ -13,7 +13,7 @@ protected:
 
     void SetUp() override {
         Log::ClearCapture();
-        engine = std::make_unique<Engine>(EngineConfig{KIKO_ASSETS_DIR, {}, profile.Path() / "prefs.db", profile.Path()});
+        engine = std::make_unique<Engine>(EngineConfig{KIKO_ASSETS_DIR, {}, profile.Path() / "prefs.db", profile.Path(), {}});
     }
     void TearDown() override { engine.reset(); }
 

@@ -1,0 +1,94 @@
+#include "game/GamePlayManager.h"
+
+#include "analytics/QuonAnalysisManager.h"
+#include "game/AudioManager.h"
+#include "game/GameConstants.h"
+#include "game/MenuManager.h"
+#include "platform/engine/Engine.h"
+
+namespace kiko {
+namespace {
+
+bool IsFight(int level) { return level == 9 || level == 17; }
+
+}  // namespace
+
+void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
+    t.Field("GameController", &GamePlayManager::GameController);
+    t.Field("LevelStartPoints", &GamePlayManager::LevelStartPoints);
+    t.Field("Hud", &GamePlayManager::Hud);
+    t.Field("KickBoxingHud", &GamePlayManager::KickBoxingHud);
+    t.Field("JoyStick", &GamePlayManager::JoyStick);
+    t.Field("JoyStickTutorial", &GamePlayManager::JoyStickTutorial);
+    t.Field("Jump", &GamePlayManager::Jump);
+    t.Field("JumpTutorial", &GamePlayManager::JumpTutorial);
+    t.Field("Map", &GamePlayManager::Map);
+    t.Field("LivesWedgit", &GamePlayManager::LivesWedgit);
+    t.Field("Lives", &GamePlayManager::Lives);
+    t.Field("MapTutorial", &GamePlayManager::MapTutorial);
+    t.Field("MapIdicator", &GamePlayManager::MapIdicator);
+    t.Field("PluckFruitController", &GamePlayManager::PluckFruitController);
+    t.Field("TPSCam", &GamePlayManager::TPSCam);
+    t.Field("TPSCam2", &GamePlayManager::TPSCam2);
+    t.Field("TPSCam3", &GamePlayManager::TPSCam3);
+    t.Field("TPSCam4", &GamePlayManager::TPSCam4);
+    t.Field("Brain", &GamePlayManager::Brain);
+    t.Field("Door", &GamePlayManager::Door);
+    t.Field("TouchToRun", &GamePlayManager::TouchToRun);
+    t.Field("RunButton", &GamePlayManager::RunButton);
+    t.Field("SprintButton", &GamePlayManager::SprintButton);
+    t.Field("KickBoxingPause", &GamePlayManager::KickBoxingPause);
+    t.Field("PauseButton", &GamePlayManager::PauseButton);
+    t.Field("ThowFishFood", &GamePlayManager::ThowFishFood);
+    t.Method("StartGamePlay", &GamePlayManager::StartGamePlay);
+    t.Method("PauseButtonClicked", &GamePlayManager::PauseButtonClicked);
+}
+
+void GamePlayManager::Awake() {
+    AudioManager::Instance->PlayBGMusic();
+    Instance = this;
+    StartRoutine(InstantiateLevel(GameConstants::GetLevel()));
+}
+
+Routine GamePlayManager::InstantiateLevel(int Number) {
+    co_await WaitForSeconds(0);
+    Log::Info("Instantiated Level number : " + std::to_string(GameConstants::GetLevel()));
+    GameConstants::LevelWin = false;
+    QuonAnalysisManager::Instance->SendLevelAnalytics(LevelState::started);
+    const std::string& name = MenuManager::Instance->Levels.at(static_cast<std::size_t>(Number));
+    Instantiate(Resources::Load("Levels/" + name));
+}
+
+void GamePlayManager::StartGamePlay() {
+    const int level = GameConstants::GetLevel();
+    EnableController(LevelStartPoints.at(static_cast<std::size_t>(level)).SpawnPoint);
+    if (level == 7) {
+        TPSCam2->SetActive(false);
+        TPSCam3->SetActive(true);
+    }
+}
+
+void GamePlayManager::EnableController(const Ref<Transform>& t) {
+    const int level = GameConstants::GetLevel();
+    if (!IsFight(level)) {
+        GameController->spawnPoint = t;
+        GameController->gameObject().SetActive(true);
+        TPSCam->SetActive(true);
+    } else {
+        KickBoxingHud->SetActive(true);
+        Hud->SetActive(false);
+    }
+    if (level != 0 && !IsFight(level)) Hud->SetActive(true);
+}
+
+void GamePlayManager::PauseButtonClicked() {
+    AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
+    MapTutorial->SetActive(false);
+    Time::SetTimeScale(0);
+    (IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud)->SetActive(false);
+    MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
+}
+
+KIKO_COMPONENT(GamePlayManager);
+
+}  // namespace kiko

@@ -1,0 +1,59 @@
+#pragma once
+// The gameplay scene's controller: instantiates the stored level, spawns the heroine at the
+// level's start point with the right HUD, pauses the game, and holds the scene's shared HUD
+// pieces, cameras and controls that level scripts switch.
+
+#include "game/SpawnPoints.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/sdk/controller/ThirdPersonController.h"
+#include "platform/ui/Text.h"
+
+#include <vector>
+
+namespace kiko {
+
+class GamePlayManager : public Behaviour {
+public:
+    Ref<ThirdPersonGameController> GameController;
+    std::vector<SpawnPoints> LevelStartPoints;
+    Ref<GameObject> Hud;
+    Ref<GameObject> KickBoxingHud;
+    Ref<GameObject> JoyStick;
+    Ref<GameObject> JoyStickTutorial;
+    Ref<GameObject> Jump;
+    Ref<GameObject> JumpTutorial;
+    Ref<GameObject> Map;
+    Ref<GameObject> LivesWedgit;
+    std::vector<Ref<GameObject>> Lives;
+    Ref<GameObject> MapTutorial;
+    Ref<Text> MapIdicator;
+    Ref<GameObject> PluckFruitController;
+    Ref<GameObject> TPSCam;
+    Ref<GameObject> TPSCam2;
+    Ref<GameObject> TPSCam3;
+    Ref<GameObject> TPSCam4;
+    Ref<GameObject> Brain;
+    Ref<GameObject> Door;
+    Ref<GameObject> TouchToRun;
+    Ref<GameObject> RunButton;
+    Ref<GameObject> SprintButton;
+    Ref<GameObject> KickBoxingPause;
+    static inline Ref<GamePlayManager> Instance;
+    Ref<GameObject> PauseButton;
+    Ref<GameObject> ThowFishFood;
+
+    static void Describe(TypeInfo<GamePlayManager>& t);
+
+    /// Starts the gameplay music, registers, and instantiates the stored level one frame later.
+    void Awake() override;
+    /// After a 0 s wait: reports `started` and instantiates "Levels/" + the level's template.
+    Routine InstantiateLevel(int Number);
+    /// Spawns the heroine for the stored level (when its opening cutscene ends).
+    void StartGamePlay();
+    /// The spawn and HUD switch for start point `t`.
+    void EnableController(const Ref<Transform>& t);
+    /// Pauses: game time stops at once and the pause menu opens.
+    void PauseButtonClicked();
+};
+
+}  // namespace kiko

@@ -1,0 +1,23 @@
+#include "game/ObjectiveManager.h"
+
+#include "game/AudioManager.h"
+#include "game/GameConstants.h"
+#include "game/GamePlayManager.h"
+#include "platform/engine/Engine.h"
+
+namespace kiko {
+
+void ObjectiveManager::Awake() {
+    Obective->text = LevelObjective.at(static_cast<std::size_t>(GameConstants::GetLevel()));
+}
+
+void ObjectiveManager::LetsStart() {
+    ObjectiveButton->interactable = false;
+    AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
+    StartRoutine(GamePlayManager::Instance->InstantiateLevel(GameConstants::GetLevel()));
+    Destroy(&gameObject(), 0.25);
+}
+
+KIKO_COMPONENT(ObjectiveManager);
+
+}  // namespace kiko

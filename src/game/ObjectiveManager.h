@@ -1,0 +1,31 @@
+#pragma once
+// An optional start panel: shows the stored level's objective; its button instantiates the level.
+
+#include "platform/engine/Behaviour.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace kiko {
+
+class ObjectiveManager : public Behaviour {
+public:
+    std::vector<std::string> LevelObjective;
+    Ref<Button> ObjectiveButton;
+    Ref<Text> Obective;
+
+    static void Describe(TypeInfo<ObjectiveManager>& t) {
+        t.Field("LevelObjective", &ObjectiveManager::LevelObjective);
+        t.Field("ObjectiveButton", &ObjectiveManager::ObjectiveButton);
+        t.Field("Obective", &ObjectiveManager::Obective);
+        t.Method("LetsStart", &ObjectiveManager::LetsStart);
+    }
+
+    void Awake() override;
+    /// Starts the stored level from this panel and removes the panel 0.25 s later.
+    void LetsStart();
+};
+
+}  // namespace kiko

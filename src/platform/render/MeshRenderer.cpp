@@ -1,0 +1,7 @@
+#include "platform/render/MeshRenderer.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(MeshRenderer);
+
+}  // namespace kiko

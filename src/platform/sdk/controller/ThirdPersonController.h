@@ -1,0 +1,119 @@
+#pragma once
+// The third-person character controller package: a game controller that spawns the player at its
+// spawn point, a player controller that walks by the on-screen joystick or the arrow/WASD keys,
+// jumps and stands on the ground, and a follow camera that can be locked.
+
+#include "platform/anim/Animator.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/ui/PointerHandler.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiko {
+
+class ThirdPersonController;
+
+/// The on-screen joystick: a drag inside `radius` pixels of its centre gives an input vector.
+class Joystick : public PointerHandler {
+public:
+    float radius = 100;
+
+    static void Describe(TypeInfo<Joystick>& t) { t.Field("radius", &Joystick::radius); }
+
+    /// The joystick's input, each axis in -1..1 (zero while it is not dragged).
+    [[nodiscard]] Vector2 Direction() const { return m_direction; }
+    /// The live joystick of the scene, or nullptr.
+    [[nodiscard]] static Joystick* Active();
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnDrag(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+    void OnEndDrag(const PointerEventData& data) override;
+    void OnDisable() override { m_direction = {0, 0}; }
+
+private:
+    void Point(const Vector2& position);
+    Vector2 m_direction{0, 0};
+};
+
+/// The package's game controller: owns the spawn point and the current player.
+class ThirdPersonGameController : public Behaviour {
+public:
+    static inline Ref<ThirdPersonGameController> Instance;
+
+    /// Resource path of the player's template.
+    std::string playerPrefab;
+    Ref<Transform> spawnPoint;
+    Ref<GameObject> currentPlayer;
+
+    static void Describe(TypeInfo<ThirdPersonGameController>& t);
+
+    void Awake() override { Instance = this; }
+    /// Activating the controller's object spawns the player (or puts the present one back).
+    void OnEnable() override { Spawn(); }
+
+    /// Places the player at the spawn point, creating her from `playerPrefab` when absent.
+    void Spawn();
+    /// Makes the current player jump (the HUD's jump button).
+    void Jump();
+};
+
+/// The player controller on the heroine, who is a dynamic rigid body with a capsule. Movement
+/// runs in physics steps; input, the animator parameters "InputMagnitude", "MoveSet_ID" and
+/// "IsGrounded", and the game's own extensions run every frame.
+class ThirdPersonController : public Behaviour {
+public:
+    float moveSpeed = 3;
+    float jumpHeight = 1.2f;
+    /// Below this height she has fallen off the world and is put back at the spawn point.
+    float fallLimit = -20;
+    /// The health flag: while set, nothing hurts her.
+    bool isImmortal = false;
+    /// The move set the locomotion uses, written to "MoveSet_ID" when she starts.
+    float moveSetID = 0;
+
+    static void Describe(TypeInfo<ThirdPersonController>& t);
+
+    /// A step that game code adds to every controller's per-frame step.
+    using Step = std::function<void(ThirdPersonController&)>;
+    static bool AddStep(Step step);
+
+    [[nodiscard]] bool isGrounded() const { return m_grounded; }
+    /// Jumps when standing on the ground.
+    void Jump();
+    /// Walks towards `target` (as if steered by the joystick) until within `radius` of it.
+    void SetDestination(const Vector3& target, float radius = 0.3f);
+    [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
+    void ClearDestination() { m_destination.reset(); }
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    [[nodiscard]] Vector2 ReadInput() const;
+    [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
+
+    Vector2 m_input{0, 0};
+    bool m_grounded = false;
+    bool m_jumpRequested = false;
+    std::optional<Vector3> m_destination;
+    float m_destinationRadius = 0.3f;
+};
+
+/// The follow camera; while `lockCamera` is set it stays where it is.
+class ThirdPersonCamera : public Behaviour {
+public:
+    bool lockCamera = false;
+    float distance = 4;
+    float height = 2;
+
+    static void Describe(TypeInfo<ThirdPersonCamera>& t);
+
+    void LateUpdate() override;
+};
+
+}  // namespace kiko
