@@ -1,0 +1,36 @@
+#pragma once
+// The ad controller's kinds of ads, banners and internet checks, shared by the ad plug-in.
+
+#include "platform/engine/Behaviour.h"
+
+#include <array>
+
+namespace kiko {
+
+class AdController : public Behaviour {
+public:
+    /// The full-screen ad kinds.
+    enum class AdType { STATIC = 0, INTERSTITIAL = 1, REWARDED = 2, REWARDED_INTERSTITIAL = 3, OPEN_AD = 4 };
+    enum class BannerAdTypes { BANNER = 0, ADAPTIVE = 1, NATIVE = 2 };
+    /// How the start-up internet check is made.
+    enum class InternetType { WebRequest = 0, EngineReachability = 1, Ping = 2 };
+
+    friend constexpr auto EnumNames(AdType) {
+        return std::to_array<EnumEntry<AdType>>({{AdType::STATIC, "STATIC"},
+                                                 {AdType::INTERSTITIAL, "INTERSTITIAL"},
+                                                 {AdType::REWARDED, "REWARDED"},
+                                                 {AdType::REWARDED_INTERSTITIAL, "REWARDED_INTERSTITIAL"},
+                                                 {AdType::OPEN_AD, "OPEN_AD"}});
+    }
+    friend constexpr auto EnumNames(BannerAdTypes) {
+        return std::to_array<EnumEntry<BannerAdTypes>>(
+            {{BannerAdTypes::BANNER, "BANNER"}, {BannerAdTypes::ADAPTIVE, "ADAPTIVE"}, {BannerAdTypes::NATIVE, "NATIVE"}});
+    }
+    friend constexpr auto EnumNames(InternetType) {
+        return std::to_array<EnumEntry<InternetType>>({{InternetType::WebRequest, "WebRequest"},
+                                                       {InternetType::EngineReachability, "EngineReachability"},
+                                                       {InternetType::Ping, "Ping"}});
+    }
+};
+
+}  // namespace kiko

@@ -1,0 +1,61 @@
+// The ad switches that persist, the internet status and the log markup.
+
+#include "GameTest.h"
+
+#include "ads/AdConstants.h"
+
+namespace kiko {
+namespace {
+
+class AdConstantsTest : public test::GameTest {
+protected:
+    void TearDown() override {
+        AdConstants::isInternetAvaialble = false;
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(AdConstantsTest, RemovedAdsPersistAndOnlyOneShowsThem) {
+    EXPECT_TRUE(AdConstants::shouldDisplayAds());  // a fresh install
+    for (int stored : {0, 2}) {
+        PlayerPrefs::SetInt("ADS_KEY", stored);
+        EXPECT_FALSE(AdConstants::shouldDisplayAds()) << stored;
+    }
+    PlayerPrefs::DeleteKey("ADS_KEY");
+    AdConstants::disableAds();
+    EXPECT_FALSE(engine->Prefs()->HasPendingWrites());  // saved at once
+    engine.reset();
+    SetUp();
+    EXPECT_FALSE(AdConstants::shouldDisplayAds());
+}
+
+TEST_F(AdConstantsTest, RatingTheAppStopsTheRatePrompt) {
+    EXPECT_TRUE(AdConstants::shouldDisplayRateMenu());
+    AdConstants::userHasRatedApp();
+    EXPECT_FALSE(AdConstants::shouldDisplayRateMenu());
+    EXPECT_FALSE(engine->Prefs()->HasPendingWrites());
+}
+
+TEST_F(AdConstantsTest, AFailedStartUpCheckMeansNoInternetWhateverTheNetworkSays) {
+    AdConstants::isInternetAvaialble = false;
+    EXPECT_FALSE(AdConstants::GetInternetStatus());
+    AdConstants::isInternetAvaialble = true;
+    EXPECT_EQ(AdConstants::GetInternetStatus(), AdConstants::isInternetReachable());
+}
+
+TEST_F(AdConstantsTest, ColorizePutsBoldInsideTheColour) {
+    EXPECT_EQ(AdConstants::Colorize("Ads", "green", false), "<color=green>Ads</color>");
+    EXPECT_EQ(AdConstants::Colorize("Ads", "green", true), "<color=green><b>Ads</b></color>");
+}
+
+TEST_F(AdConstantsTest, TheDefaultTextsReadAsTheirRecords) {
+    EXPECT_EQ(AdConstants::lowEnddevicesDefaulJson, R"({"Devices":["Vivo 1904","Vivo 2026","Vivo 2007","OPPO CPH1853"]})");
+    const std::optional<Json> settings = detail::ParseJson(AdConstants::deviceSettingsdefaultJson, nullptr);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)["androidSettings"][0]["os"], "Android_8_1");
+    EXPECT_EQ((*settings)["androidSettings"][1]["deviceHardware"]["threshold_SystemMemory"], 1600);
+    EXPECT_EQ((*settings)["lowMemorySettings"]["native"], true);
+}
+
+}  // namespace
+}  // namespace kiko

@@ -1,0 +1,176 @@
+// The start-up internet probe against servers of our own on 127.0.0.1.
+
+#include "TestEngine.h"
+
+#include "ads/AdConstants.h"
+#include "ads/ConnectionManager.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+namespace kiko {
+namespace {
+
+using namespace QuonInternetAvailability;
+using ::testing::ElementsAre;
+
+// A local HTTP server answering `status` on every path, after `delay`, or holding each request
+// until the server goes away.
+class LocalServer {
+public:
+    explicit LocalServer(int status, bool hang = false, std::chrono::milliseconds delay = {}) {
+        m_server.Get(".*", [this, status, hang, delay](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (hang)
+                m_released.wait(lock, [this] { return m_release; });
+            else
+                m_released.wait_for(lock, delay, [this] { return m_release; });
+            response.status = status;
+            response.set_content("ok", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+    ~LocalServer() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+    [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+};
+
+// An address where nothing listens: a port the system just handed out and took back.
+std::string ClosedPortUrl() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+class InternetProbe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::ClearCapture();
+        AdConstants::isInternetAvaialble = false;
+        AdConstants::isInternetBeingChecked = false;
+    }
+    void TearDown() override {
+        engine.reset();
+        AdConstants::isInternetAvaialble = false;
+        AdConstants::isInternetBeingChecked = false;
+    }
+    void Start(const std::vector<std::string>& sites) {
+        Json list = Json::array();
+        for (const auto& s : sites) list.push_back(s);
+        overlay.Write("Resources/WebsiteSettingsData.json", Json{{"websitesToPing", list}}.dump());
+        engine.reset();  // one engine at a time
+        engine = std::make_unique<Engine>(EngineConfig{KIKO_ASSETS_DIR, {overlay.Path()}, {}, {}, {}});
+    }
+    void Check() {
+        Network::IsAvailable([this](ConnectionResult r) { answers.push_back(r); });
+    }
+    // Runs frames, letting worker threads finish in between, until `answers` holds `n` entries
+    // (or a generous bound is spent), then 250 more so that late answers would show.
+    void RunUntilAnswered(std::size_t n) {
+        for (int i = 0; i < 6000 && answers.size() < n; ++i) Frame();
+        for (int i = 0; i < 250; ++i) Frame();
+    }
+    void Frame() {
+        engine->Frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    [[nodiscard]] static int Lines(std::string_view prefix) {
+        int n = 0;
+        for (const LogEntry& e : Log::Captured()) n += e.text.starts_with(prefix);
+        return n;
+    }
+
+    test::TempDir overlay;
+    std::unique_ptr<Engine> engine;
+    std::vector<ConnectionResult> answers;
+};
+
+TEST_F(InternetProbe, TheFirstWorkingAddressAnswersOnce) {
+    LocalServer failing(500);
+    LocalServer working(200, false, std::chrono::milliseconds(300));  // so that the failure comes first
+    Start({failing.Url(), working.Url()});
+    Check();
+    EXPECT_TRUE(AdConstants::isInternetBeingChecked);
+    RunUntilAnswered(1);
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::Working));
+    EXPECT_TRUE(AdConstants::isInternetAvaialble);
+    EXPECT_FALSE(AdConstants::isInternetBeingChecked);
+    EXPECT_EQ(Lines("=============== Failed Internet at "), 1);
+    EXPECT_EQ(Lines("=============== Working Internet at "), 1);
+    EXPECT_EQ(ConnectionManager::Instance().availableServers, 1);
+}
+
+TEST_F(InternetProbe, OfTwoWorkingAddressesOnlyTheFirstToFinishAnswers) {
+    LocalServer a(200);
+    LocalServer b(200);
+    Start({a.Url(), b.Url()});
+    Check();
+    RunUntilAnswered(1);
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::Working));
+    EXPECT_EQ(Lines("=============== Working Internet at "), 1);
+    EXPECT_EQ(Lines("=============== Failed Internet at "), 0);
+}
+
+TEST_F(InternetProbe, EveryAddressFailingAnswersOnceAfterTheLast) {
+    LocalServer error(500);
+    LocalServer hanging(200, true);  // held past the request's timeout
+    Start({error.Url(), ClosedPortUrl(), hanging.Url()});
+    Check();
+    RunUntilAnswered(1);
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::CannotReachWebsite));
+    EXPECT_EQ(Lines("=============== Failed Internet at "), 3);
+    EXPECT_FALSE(AdConstants::isInternetAvaialble);
+    EXPECT_FALSE(AdConstants::isInternetBeingChecked);
+}
+
+TEST_F(InternetProbe, AnEmptyListAnswersAtOnceAndASecondCallIsRefused) {
+    Start({});
+    Check();
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::CannotReachWebsite));
+
+    LocalServer working(200);
+    Start({working.Url()});
+    answers.clear();
+    Check();
+    Check();  // while the first runs
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::NetorkCardDisabled));
+    RunUntilAnswered(2);
+    EXPECT_THAT(answers, ElementsAre(ConnectionResult::NetorkCardDisabled, ConnectionResult::Working));
+    Check();  // after the internet was found
+    EXPECT_EQ(answers.back(), ConnectionResult::NetorkCardDisabled);
+}
+
+}  // namespace
+}  // namespace kiko
