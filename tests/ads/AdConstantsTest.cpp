@@ -3,6 +3,7 @@
 #include "GameTest.h"
 
 #include "ads/AdConstants.h"
+#include "platform/device/GarbageCollector.h"
 
 namespace kiko {
 namespace {
@@ -46,6 +47,14 @@ TEST_F(AdConstantsTest, AFailedStartUpCheckMeansNoInternetWhateverTheNetworkSays
 TEST_F(AdConstantsTest, ColorizePutsBoldInsideTheColour) {
     EXPECT_EQ(AdConstants::Colorize("Ads", "green", false), "<color=green>Ads</color>");
     EXPECT_EQ(AdConstants::Colorize("Ads", "green", true), "<color=green><b>Ads</b></color>");
+}
+
+TEST_F(AdConstantsTest, EnableGCHandsReclamationBackAndCollectsAtOnce) {
+    GarbageCollector::SetGCMode(GarbageCollector::Mode::Disabled);
+    const auto before = GarbageCollector::CollectionCount().full;
+    AdConstants::EnableGC();
+    EXPECT_EQ(GarbageCollector::GCMode(), GarbageCollector::Mode::Enabled);
+    EXPECT_EQ(GarbageCollector::CollectionCount().full, before + 1);
 }
 
 TEST_F(AdConstantsTest, TheDefaultTextsReadAsTheirRecords) {
