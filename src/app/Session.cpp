@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 
 #include <fmt/format.h>
@@ -65,6 +66,11 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     Random::InitState(options.seed.value_or(0));
     try {
         m_engine = std::make_unique<Engine>(config);
+        if (!config.deviceProfile.empty()) {
+            // Read the profile now, so that a bad one stops the start instead of a later step.
+            (void)SystemInfo::deviceModel();
+            if (!m_engine->DataErrors().empty()) throw DataError(m_engine->DataErrors().front());
+        }
         if (m_engine->BuildList().empty())
             throw DataError(fmt::format("{}: the build list names no scene",
                                         (config.assets / "Scenes" / "BuildList.json").string()));
