@@ -10,6 +10,7 @@
 #include "game/MenuManager.h"
 #include "game/PlayerManager.h"
 #include "platform/input/InputState.h"
+#include "platform/physics/Collider.h"
 #include "platform/sdk/analytics/Analytics.h"
 
 #include <gmock/gmock.h>
@@ -135,6 +136,28 @@ TEST_F(GamePlay, TheHeroineStandsOnTheGroundAndWalksByKeys) {
     EXPECT_GT(heroine.transform.Position().x - start.x, 2.0f);
     EXPECT_NEAR(heroine.transform.Position().z, start.z, 0.05f);
     EXPECT_GT(heroine.GetComponent<Animator>()->GetFloat("InputMagnitude"), 0.9f);
+}
+
+// Counts the heroine's entries into the trigger it sits on.
+class Destination : public Behaviour {
+public:
+    int entries = 0;
+    void OnTriggerEnter(Collider& other) override { entries += other.gameObject().CompareTag("Player"); }
+};
+
+TEST_F(GamePlay, TheWalkingHeroineEntersATriggerOnce) {
+    Play(3);
+    Game().StartGamePlay();
+    const Vector3 start = Heroine()->transform.Position();
+    GameObject& spot = GameObject::Create("Spot");
+    spot.transform.SetPosition(start + Vector3(0, 1, 3));
+    spot.AddComponent<BoxCollider>().isTrigger = true;
+    auto& destination = spot.AddComponent<Destination>();
+    auto* controller = Heroine()->GetComponent<ThirdPersonController>();
+    controller->SetDestination(start + Vector3(0, 0, 6));
+    Seconds(4);
+    EXPECT_FALSE(controller->HasDestination());
+    EXPECT_EQ(destination.entries, 1);
 }
 
 TEST_F(GamePlay, FallingOffTheWorldPutsHerBackAtTheSpawnPoint) {
