@@ -287,11 +287,13 @@ void Engine::SendToLive(const std::function<void(Behaviour&)>& send) {
 
 void Engine::SetPaused(bool paused) {
     SendToLive([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->OnApplicationPause(paused);
     if (paused && m_prefs) m_prefs->Commit();
 }
 
 void Engine::SetFocused(bool focused) {
     SendToLive([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+    for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->OnApplicationFocus(focused);
 }
 
 // ---- Routines and delayed calls -----------------------------------------------------------

@@ -57,6 +57,10 @@ public:
     EngineService(const EngineService&) = delete;
     EngineService& operator=(const EngineService&) = delete;
     virtual ~EngineService() = default;
+
+    /// The app was paused or resumed, after the components heard of it.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 class Engine {
@@ -156,7 +160,8 @@ public:
     void Post(std::function<void()> work);
 
     // ---- Application events
-    /// Sends OnApplicationPause to every active component; pausing commits the store.
+    /// Sends OnApplicationPause to every active component, then to the services; pausing commits
+    /// the store.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
 

@@ -1,0 +1,249 @@
+#pragma once
+// The test ad network: the backend behind the mobile ads SDK's face (MobileAds, the ad objects of
+// FullScreenAds.h and BannerView.h). It serves ads by a behaviour read from the settings file
+// Ads/TestAdNetwork.json and changed at run time by the driver or the player:
+//
+//   {
+//     "initLatency": 0.5, "initNeverCompletes": false,
+//     "adapters": [ { "name": "TestNetworkAdapter", "state": "Ready", "description": "", "latency": 0.1 } ],
+//     "defaults": { "fill": true, "errorMessage": "No fill.", "latency": 1.0, "valueMicros": 2000,
+//                   "currencyCode": "USD", "precision": "Estimated", "adapter": "TestNetworkAdapter",
+//                   "rewardType": "coins", "rewardAmount": 1 },
+//     "show": { "outcome": "watch", "onScreenSeconds": 5, "rewardAfterClose": false,
+//               "clickThrough": false, "neverCloses": false },
+//     "units": [ { "adUnitId": "unit-1", "fill": false, "errorMessage": "Timeout" } ]
+//   }
+//
+// Every key is optional; a unit's omitted keys take the "defaults". Bad data is logged as one
+// error line naming the file and the place, and the built-in behaviour is used instead.
+//
+// Timing: all waits are in the engine's real time, advanced by one system at the start of each
+// frame (input phase), so callbacks arrive on the main thread during a frame, never inside the
+// call that asked, one frame after it at the earliest. Per ad object they keep the order of a
+// real SDK: loaded or failed to load; then opened or failed to show; the earned reward before
+// closed (unless the show is set to deliver it after).
+//
+// A full-screen show, by the plan of the next show (ShowPlan):
+//   next frame: failed to show (not loaded, another ad on screen, or outcome fail), or
+//               opened → app paused → impression → paid event;
+//   with clickThrough, a third of the way: clicked → app paused (the store); two thirds of the
+//               way: app resumed (back from the store);
+//   at onScreenSeconds (never, with neverCloses): the earned reward (rewarded kinds, outcome
+//               watch) → app resumed → closed.
+// When the app is resumed from outside while an ad is on screen (the player switched away and
+// came back), the ad closes in the next frame, unrewarded, without a second resume.
+
+#include "platform/engine/Engine.h"
+#include "platform/sdk/ads/AdSlot.h"
+#include "platform/sdk/ads/AdTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiko::ads {
+
+/// How the next full-screen ad ends.
+enum class ShowOutcome { Watch, Close, Fail };
+
+constexpr auto EnumNames(ShowOutcome) {
+    // The driver's words ("ad next watch|close|fail") are the settings' words too.
+    return std::to_array<EnumEntry<ShowOutcome>>(
+        {{ShowOutcome::Watch, "watch"}, {ShowOutcome::Close, "close"}, {ShowOutcome::Fail, "fail"}});
+}
+
+/// The behaviour of one ad unit id.
+struct AdUnitBehaviour {
+    std::string adUnitId;
+    bool fill = true;
+    /// The load error's message when the unit does not fill.
+    std::string errorMessage = "No fill.";
+    /// Real seconds from the load call to its completion (0: the next frame).
+    double latency = 1.0;
+    std::int64_t valueMicros = 2000;
+    std::string currencyCode = "USD";
+    AdValue::PrecisionType precision = AdValue::PrecisionType::Estimated;
+    /// The mediation adapter class name in the response information.
+    std::string adapter = "TestNetworkAdapter";
+    std::string rewardType = "coins";
+    double rewardAmount = 1;
+
+    static void Describe(TypeInfo<AdUnitBehaviour>& t);
+};
+
+/// How a full-screen show goes.
+struct ShowPlan {
+    ShowOutcome outcome = ShowOutcome::Watch;
+    /// Real seconds from opening to the end.
+    double onScreenSeconds = 5;
+    /// The earned reward comes after the closed callback.
+    bool rewardAfterClose = false;
+    /// The player clicks through to the store and comes back while the ad is on screen.
+    bool clickThrough = false;
+    /// The ad stays on screen until the player switches away and back.
+    bool neverCloses = false;
+
+    static void Describe(TypeInfo<ShowPlan>& t);
+};
+
+struct AdapterSetting {
+    std::string name;
+    AdapterState state = AdapterState::Ready;
+    std::string description;
+    double latency = 0;
+
+    static void Describe(TypeInfo<AdapterSetting>& t);
+};
+
+/// The settings file's record.
+struct TestAdNetworkSettings {
+    /// Real seconds from Initialize to its completion.
+    double initLatency = 0.5;
+    bool initNeverCompletes = false;
+    std::vector<AdapterSetting> adapters{AdapterSetting{"TestNetworkAdapter", AdapterState::Ready, "", 0}};
+    AdUnitBehaviour defaults;
+    ShowPlan show;
+    /// Per-unit overrides; omitted keys take `defaults`.
+    std::vector<AdUnitBehaviour> units;
+
+    static void Describe(TypeInfo<TestAdNetworkSettings>& t);
+};
+
+/// A live banner view, for debug prints.
+struct BannerViewInfo {
+    std::string adUnitId;
+    std::string size;
+    AdPosition position = AdPosition::Top;
+    bool loaded = false;
+    bool shown = false;
+};
+
+/// A live full-screen ad object, for debug prints.
+struct FullScreenAdInfo {
+    AdFormat format = AdFormat::Interstitial;
+    std::string adUnitId;
+    bool loading = false;
+    bool loaded = false;
+    bool onScreen = false;
+};
+
+class TestAdNetwork : public EngineService {
+public:
+    /// The settings file's asset path.
+    static constexpr const char* kSettingsPath = "Ads/TestAdNetwork";
+
+    explicit TestAdNetwork(Engine& engine);
+    ~TestAdNetwork() override;
+    /// The player switching away and back: an ad on screen closes when the app resumes.
+    void OnApplicationPause(bool paused) override;
+
+    /// The running engine's network.
+    [[nodiscard]] static TestAdNetwork& Current() { return Engine::Current().Service<TestAdNetwork>(); }
+
+    // ---- The SDK's face (reached through MobileAds)
+    /// Starts the adapters; `onComplete` gets their states after the settings' init latency,
+    /// or never when initialisation is set never to complete. Each call completes on its own.
+    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    void SetRequestConfiguration(RequestConfiguration configuration);
+    [[nodiscard]] const RequestConfiguration& GetRequestConfiguration() const { return m_requestConfiguration; }
+    [[nodiscard]] bool IsInitialized() const { return m_initialized; }
+
+    // ---- Behaviour, for the driver and the player
+    [[nodiscard]] const TestAdNetworkSettings& Settings() const { return m_settings; }
+    /// The behaviour `adUnitId` is served with.
+    [[nodiscard]] AdUnitBehaviour Unit(const std::string& adUnitId) const;
+    /// Makes the unit fill, or fail its loads with `message` (an empty message keeps the last one).
+    void SetUnitFill(const std::string& adUnitId, bool fill, std::string message = {});
+    void SetUnitLatency(const std::string& adUnitId, double seconds);
+    /// The plan of the next full-screen show, editable until that show starts; the show after it
+    /// goes by the settings again.
+    ShowPlan& NextShow();
+    void SetNextShowOutcome(ShowOutcome outcome) { NextShow().outcome = outcome; }
+    void SetInitNeverCompletes(bool never) { m_settings.initNeverCompletes = never; }
+    /// The player opens the ad of the first shown banner view of `adUnitId`: opening → app paused;
+    /// after the show's on-screen time, app resumed → closed. False when no such view is shown.
+    bool ClickBanner(const std::string& adUnitId);
+
+    // ---- What a debug print needs
+    [[nodiscard]] std::vector<BannerViewInfo> BannerViews() const;
+    [[nodiscard]] std::vector<FullScreenAdInfo> FullScreenAds() const;
+    /// True while a full-screen ad covers the app.
+    [[nodiscard]] bool IsAdOnScreen() const { return m_show.has_value(); }
+
+    // ---- For the ad objects
+    void Register(const std::shared_ptr<detail::AdSlot>& slot);
+    /// Loads `slot`'s unit; `done` gets the error of a failed load (nothing when it filled) in a
+    /// later frame, unless the slot is gone or loads again meanwhile.
+    void Load(const std::shared_ptr<detail::AdSlot>& slot,
+              std::function<void(const std::shared_ptr<detail::AdSlot>&, const std::optional<AdError>&)> done);
+    /// Shows a full-screen ad's slot; clears its loaded flag.
+    void Show(const std::shared_ptr<detail::AdSlot>& slot);
+    /// Delivers a banner view's impression and paid event (after a filled load).
+    void Impress(const std::shared_ptr<detail::AdSlot>& slot);
+    /// Calls the slot's ad object now, when it is still there.
+    void Deliver(const std::shared_ptr<detail::AdSlot>& slot, detail::AdEvent event,
+                 const detail::AdEventArgs& args = {});
+
+private:
+    struct Task {
+        double due;
+        std::uint64_t order;
+        std::function<void()> run;
+    };
+    struct ShowState {
+        std::uint64_t id;
+        std::weak_ptr<detail::AdSlot> slot;
+        ShowPlan plan;
+        AdUnitBehaviour unit;
+        bool opened = false;
+        bool returning = false;  // resumed from outside: closes next frame
+    };
+
+    void LoadSettings();
+    void Tick();
+    void Schedule(double delay, std::function<void()> run);
+    /// Pauses or resumes the app on the ad's behalf (not taken for the player switching away).
+    void PauseApp(bool paused);
+    void Open(std::uint64_t id);
+    void Click(std::uint64_t id);
+    void ReturnFromStore(std::uint64_t id);
+    /// Ends the ad on screen: the reward when `watched` (rewarded kinds), the app resumed when
+    /// `resume`, closed.
+    void Finish(bool watched, bool resume);
+    [[nodiscard]] bool IsCurrent(std::uint64_t id) const { return m_show && m_show->id == id && !m_show->returning; }
+    [[nodiscard]] detail::AdEventArgs PaidArgs(const AdUnitBehaviour& unit) const;
+
+    Engine& m_engine;
+    int m_system = 0;
+    TestAdNetworkSettings m_settings;
+    std::map<std::string, AdUnitBehaviour> m_units;
+    std::optional<ShowPlan> m_nextShow;
+    RequestConfiguration m_requestConfiguration;
+    bool m_initialized = false;
+    bool m_pausingApp = false;
+    std::optional<ShowState> m_show;
+    std::uint64_t m_nextShowId = 1;
+    std::uint64_t m_nextOrder = 0;
+    std::uint64_t m_nextResponse = 1;
+    std::vector<Task> m_tasks;
+    std::vector<std::weak_ptr<detail::AdSlot>> m_slots;
+};
+
+/// The SDK's global calls, served by the running engine's test ad network.
+struct MobileAds {
+    static void Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+        TestAdNetwork::Current().Initialize(std::move(onComplete));
+    }
+    static void SetRequestConfiguration(RequestConfiguration configuration) {
+        TestAdNetwork::Current().SetRequestConfiguration(std::move(configuration));
+    }
+    [[nodiscard]] static const RequestConfiguration& GetRequestConfiguration() {
+        return TestAdNetwork::Current().GetRequestConfiguration();
+    }
+};
+
+}  // namespace kiko::ads
