@@ -1,5 +1,6 @@
 #pragma once
-// The ad controller's kinds of ads, banners and internet checks, shared by the ad plug-in.
+// The one component through which the game uses ads: the kinds of ads, banners and internet
+// checks the plug-in shares, and the switches of ad analytics.
 
 #include "platform/engine/Behaviour.h"
 
@@ -9,6 +10,20 @@ namespace kiko {
 
 class AdController : public Behaviour {
 public:
+    /// The live controller: every controller writes itself here when created.
+    static inline Ref<AdController> instance;
+    /// Report the SDK's paid events.
+    bool sendAdPaidEvents = false;
+    /// Ad analytics on or off.
+    bool enableAdsAnalysis = true;
+
+    static void Describe(TypeInfo<AdController>& t) {
+        t.Field("sendAdPaidEvents", &AdController::sendAdPaidEvents);
+        t.Field("enableAdsAnalysis", &AdController::enableAdsAnalysis);
+    }
+
+    void Awake() override { instance = this; }
+
     /// The full-screen ad kinds.
     enum class AdType { STATIC = 0, INTERSTITIAL = 1, REWARDED = 2, REWARDED_INTERSTITIAL = 3, OPEN_AD = 4 };
     enum class BannerAdTypes { BANNER = 0, ADAPTIVE = 1, NATIVE = 2 };

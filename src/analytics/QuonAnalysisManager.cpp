@@ -1,6 +1,9 @@
 #include "analytics/QuonAnalysisManager.h"
 
+#include "ads/AdController.h"
 #include "game/GameConstants.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Decimal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
@@ -39,6 +42,70 @@ Routine QuonAnalysisManager::SendPromotionalEvents() {
             SetPrefForAnalytics(m.key);
         }
     }
+}
+
+void QuonAnalysisManager::AdAnalysis(AdConstants::AdsAnalysisState adType) {
+    if (const AdController* controller = AdController::instance.Get(); controller && !controller->enableAdsAnalysis)
+        return;
+    const std::string name(EnumName(adType));
+    switch (analyticsType) {
+        case AnalyticsType::ENGINE: Analytics::CustomEvent("Ads_Analysis", {{Application::version(), name}}); break;
+        case AnalyticsType::FIREBASE: AnalyticsService::LogEvent(name); break;
+        case AnalyticsType::NONE: Log::Info("No analytics sent"); break;
+        case AnalyticsType::FACEBOOK: break;
+    }
+}
+
+void QuonAnalysisManager::PaidAdAnalytics(const std::string& adString, const ads::ResponseInfo* info,
+                                          const ads::AdValue* args) {
+    if (const AdController* controller = AdController::instance.Get()) {
+        if (!args || !info) return;
+        if (!controller->sendAdPaidEvents || !controller->enableAdsAnalysis || !CanSendAnalytics) return;
+    }
+    const std::string micros = args ? std::to_string(args->valueMicros) : "0";
+    const std::string currency = args ? args->currencyCode : "";
+    const std::string precision = args ? std::string(EnumName(args->precision)) : "";
+    const std::string network = info ? info->GetMediationAdapterClassName() : "";
+    switch (analyticsType) {
+        case AnalyticsType::ENGINE:
+            Analytics::CustomEvent("paid_ad_impressions",
+                                   {{"valueMicros", micros}, {"currency", currency}, {"precision", precision}, {"network", network}});
+            return;
+        case AnalyticsType::NONE: Log::Info("No analytics sent"); return;
+        case AnalyticsType::FACEBOOK: return;
+        case AnalyticsType::FIREBASE: break;
+    }
+    const Decimal amount =
+        Decimal::FromFloat(static_cast<float>(args ? args->valueMicros : 0) / 1000000.0f);
+    const std::string storedText = getAdValue(adString);
+    std::optional<Decimal> stored = Decimal::Parse(storedText);
+    if (!stored) {
+        // A sum that no longer reads as a number starts again rather than blocking every later one.
+        Log::Warning("The stored revenue \"tROAS" + adString + "\" = \"" + storedText + "\" is not a number; starting from 0");
+        stored = Decimal::Parse("0");
+    }
+    const Decimal total = *stored + amount;
+    if (total >= *Decimal::Parse("0.01")) {
+        try {
+            AnalyticsService::LogEvent("paid_ad_impressions_new", {{"value", total.ToDouble()},
+                                                                   {"currency", currency},
+                                                                   {"precision", precision},
+                                                                   {"network", network}});
+            setAdValue(adString, "0");
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Paid ad revenue not sent: ") + e.what());
+        }
+        return;
+    }
+    setAdValue(adString, total.ToString());
+}
+
+std::string QuonAnalysisManager::getAdValue(const std::string& str) const {
+    return PlayerPrefs::GetString("tROAS" + str, "0");
+}
+
+void QuonAnalysisManager::setAdValue(const std::string& str, const std::string& val) {
+    PlayerPrefs::SetString("tROAS" + str, val);
 }
 
 void QuonAnalysisManager::SetPrefForAnalytics(const std::string& PrefId) { PlayerPrefs::SetInt(PrefId, 1); }

@@ -2,7 +2,9 @@
 // The analytics front: level progress ("Level"), once-per-install level milestones, and (with
 // the ad plug-in) ad impressions and paid-ad revenue.
 
+#include "ads/AdConstants.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/sdk/ads/AdTypes.h"
 
 #include <array>
 #include <string>
@@ -48,6 +50,16 @@ public:
     Routine SendPromotionalEvents();
     /// Sends nothing: the device model is not reported.
     void SendDevicModel() {}
+    /// One ad event: by `analyticsType`, the engine event "Ads_Analysis" or a service event named
+    /// after `adType`; nothing when the ad controller has ad analytics off.
+    void AdAnalysis(AdConstants::AdsAnalysisState adType);
+    /// The revenue of one paid ad of kind `adString` (an ad-type name): sent as it comes on the
+    /// engine sink; on the service sink summed under "tROAS" + `adString` and sent each time the
+    /// sum reaches 0.01. `info` or `args` may be missing (the ad object is gone).
+    void PaidAdAnalytics(const std::string& adString, const ads::ResponseInfo* info, const ads::AdValue* args);
+    /// The stored revenue sum of an ad kind as text, "0" when none.
+    [[nodiscard]] std::string getAdValue(const std::string& str) const;
+    void setAdValue(const std::string& str, const std::string& val);
     void SetPrefForAnalytics(const std::string& PrefId);
     [[nodiscard]] int GetPrefForAnalytics(const std::string& PrefId) const;
     void firebaseAnalysis() {}

@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/QuonAnalysisManager.h"
 #include "analytics/QuonSessionTimeManager.h"
+#include "ads/AdController.h"
 #include "game/GameConstants.h"
 #include "platform/sdk/analytics/Analytics.h"
 
@@ -114,6 +115,91 @@ TEST_F(AnalyticsTest, CheckingEndsAfterTheLastThreshold) {
     EXPECT_EQ(Names("service").size(), 11u);
     EXPECT_EQ(Names("service").back(), "Session_50_Plus");
     EXPECT_FALSE(session.startSession);
+}
+
+class PaidAds : public AnalyticsTest {
+protected:
+    void SetUp() override {
+        AnalyticsTest::SetUp();
+        controller = &GameObject::Create("AdController").AddComponent<AdController>();
+        controller->sendAdPaidEvents = true;
+    }
+    void Paid(QuonAnalysisManager& front, const std::string& kind, std::int64_t micros) {
+        const ads::AdValue value{micros, "USD", ads::AdValue::PrecisionType::Precise};
+        ads::ResponseInfo info;
+        info.mediationAdapterClassName = "TestAdapter";
+        front.PaidAdAnalytics(kind, &info, &value);
+    }
+    const AnalyticsEvent* Last(const std::string& name) {
+        const AnalyticsEvent* found = nullptr;
+        for (const AnalyticsEvent& e : engine->Service<AnalyticsRecorder>().Events())
+            if (e.name == name) found = &e;
+        return found;
+    }
+    AdController* controller = nullptr;
+};
+
+TEST_F(PaidAds, RevenueIsSummedPerKindAndSentAtOneCent) {
+    QuonAnalysisManager& front = Front(AnalyticsType::FIREBASE);
+    Paid(front, "BANNER", 4000);
+    EXPECT_EQ(PlayerPrefs::GetString("tROASBANNER"), "0.004");
+    Paid(front, "BANNER", 4000);
+    EXPECT_EQ(PlayerPrefs::GetString("tROASBANNER"), "0.008");
+    EXPECT_EQ(Last("paid_ad_impressions_new"), nullptr);
+    Paid(front, "BANNER", 4000);
+    const AnalyticsEvent* sent = Last("paid_ad_impressions_new");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->Text("value"), "0.012");
+    EXPECT_EQ(sent->Text("currency"), "USD");
+    EXPECT_EQ(sent->Text("precision"), "Precise");
+    EXPECT_EQ(sent->Text("network"), "TestAdapter");
+    EXPECT_EQ(PlayerPrefs::GetString("tROASBANNER"), "0");
+
+    Paid(front, "REWARDED", 10000);  // exactly one cent is sent
+    EXPECT_EQ(Last("paid_ad_impressions_new")->Text("value"), "0.01");
+    EXPECT_EQ(PlayerPrefs::GetString("tROASREWARDED"), "0");
+}
+
+TEST_F(PaidAds, TheEngineSinkSendsEachImpressionAndStoresNothing) {
+    QuonAnalysisManager& front = Front(AnalyticsType::ENGINE);
+    Paid(front, "STATIC", 4000);
+    const AnalyticsEvent* sent = Last("paid_ad_impressions");
+    ASSERT_NE(sent, nullptr);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : sent->parameters) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("valueMicros", "currency", "precision", "network"));
+    EXPECT_EQ(sent->Text("valueMicros"), "4000");
+    EXPECT_FALSE(PlayerPrefs::HasKey("tROASSTATIC"));
+}
+
+TEST_F(PaidAds, SwitchedOffOrMissingDataSendsAndStoresNothing) {
+    QuonAnalysisManager& front = Front(AnalyticsType::FIREBASE);
+    controller->sendAdPaidEvents = false;
+    Paid(front, "BANNER", 40000);
+    controller->sendAdPaidEvents = true;
+    front.PaidAdAnalytics("BANNER", nullptr, nullptr);  // the ad object was gone
+    EXPECT_TRUE(engine->Service<AnalyticsRecorder>().Events().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("tROASBANNER"));
+
+    PlayerPrefs::SetString("tROASBANNER", "garbage");
+    Paid(front, "BANNER", 4000);
+    EXPECT_EQ(PlayerPrefs::GetString("tROASBANNER"), "0.004");
+    EXPECT_TRUE(Log::Contains("is not a number; starting from 0"));
+}
+
+TEST_F(PaidAds, AdEventsFollowTheSinkSettingAndTheControllersSwitch) {
+    Front(AnalyticsType::FIREBASE).AdAnalysis(AdConstants::AdsAnalysisState::ad_rewarded);
+    ASSERT_NE(Last("ad_rewarded"), nullptr);
+    Front(AnalyticsType::ENGINE).AdAnalysis(AdConstants::AdsAnalysisState::ad_static);
+    const AnalyticsEvent* engineEvent = Last("Ads_Analysis");
+    ASSERT_NE(engineEvent, nullptr);
+    EXPECT_EQ(engineEvent->Text("1.0.0"), "ad_static");
+    Front(AnalyticsType::NONE).AdAnalysis(AdConstants::AdsAnalysisState::ad_banner);
+    EXPECT_TRUE(Log::Contains("No analytics sent"));
+    controller->enableAdsAnalysis = false;
+    const std::size_t before = engine->Service<AnalyticsRecorder>().Events().size();
+    Front(AnalyticsType::FIREBASE).AdAnalysis(AdConstants::AdsAnalysisState::ad_interstitial);
+    EXPECT_EQ(engine->Service<AnalyticsRecorder>().Events().size(), before);
 }
 
 TEST_F(AnalyticsTest, TheOldFacadeSendsNothing) {

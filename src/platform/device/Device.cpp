@@ -1,5 +1,6 @@
 #include "platform/device/Device.h"
 
+#include "platform/engine/Asset.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneReader.h"
 
@@ -199,6 +200,16 @@ DeviceState& State() { return Engine::Current().Service<DeviceState>(); }
 // ---- Facades ----------------------------------------------------------------------------------
 
 NetworkReachability Application::internetReachability() { return State().Reachability(); }
+
+namespace {
+ProductSettings Product() {
+    const Asset<ProductSettings> settings = Asset<ProductSettings>::Load("Settings/Product");
+    return settings ? *settings : ProductSettings{};
+}
+}  // namespace
+
+std::string Application::version() { return Product().version; }
+std::string Application::productName() { return Product().productName; }
 
 std::string SystemInfo::operatingSystem() { return State().profile.operatingSystem; }
 std::string SystemInfo::deviceModel() { return State().profile.deviceModel; }

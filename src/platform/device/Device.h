@@ -58,10 +58,23 @@ struct ScreenRect {
     }
 };
 
+/// The product's name and version: the settings record assets/Settings/Product.json.
+struct ProductSettings {
+    std::string productName = "kiko";
+    std::string version = "0.0.0";
+    static void Describe(TypeInfo<ProductSettings>& t) {
+        t.Field("productName", &ProductSettings::productName);
+        t.Field("version", &ProductSettings::version);
+    }
+};
+
 struct Application {
     /// How the device reaches the network now. The host counts as reachable via a local area
     /// network while an interface other than loopback is up with an address.
     [[nodiscard]] static NetworkReachability internetReachability();
+    /// The product's version text ("1.0.0").
+    [[nodiscard]] static std::string version();
+    [[nodiscard]] static std::string productName();
 };
 
 struct SystemInfo {

@@ -49,8 +49,8 @@ void AnalyticsRecorder::Record(AnalyticsEvent event) {
 }
 
 Analytics::AnalyticsResult Analytics::CustomEvent(const std::string& name,
-                                                  const std::map<std::string, AnalyticsValue>& data) {
-    AnalyticsEvent event{"engine", name, {data.begin(), data.end()}, 0};
+                                                  const std::vector<std::pair<std::string, AnalyticsValue>>& data) {
+    AnalyticsEvent event{"engine", name, data, 0};
     Engine::Current().Service<AnalyticsRecorder>().Record(std::move(event));
     return AnalyticsResult::Ok;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,8 +45,9 @@ private:
 /// The engine's analytics service.
 struct Analytics {
     enum class AnalyticsResult { Ok, NotInitialized };
-    /// Sends a custom event; the result is informational.
-    static AnalyticsResult CustomEvent(const std::string& name, const std::map<std::string, AnalyticsValue>& data);
+    /// Sends a custom event with its entries in the order given; the result is informational.
+    static AnalyticsResult CustomEvent(const std::string& name,
+                                       const std::vector<std::pair<std::string, AnalyticsValue>>& data);
 };
 
 /// The analytics service SDK.

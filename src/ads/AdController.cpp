@@ -1,0 +1,7 @@
+#include "ads/AdController.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(AdController);
+
+}  // namespace kiko
