@@ -331,13 +331,24 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
     e.state.leaf.resume();
     e.running = false;
     const RoutineHandle handle{e.id};
-    if (e.top.done() || e.state.failed || e.stopRequested) {
-        e.finished = true;
-        e.top.destroy();
-        if (Behaviour* b = e.owner.Get()) b->m_routines--;
-        m_routinesDirty = true;
-    }
+    if (e.top.done() || e.state.failed || e.stopRequested) FinishRoutine(e);
     return handle;
+}
+
+void Engine::FinishRoutine(RoutineEntry& e) {
+    e.finished = true;
+    e.top.destroy();
+    if (Behaviour* b = e.owner.Get()) b->m_routines--;
+    m_routinesDirty = true;
+}
+
+void Engine::StopEntry(RoutineEntry& e) {
+    // A routine that is running (it stopped itself, or deactivated its own object) ends when it
+    // next suspends; its frame cannot be destroyed while it executes.
+    if (e.running)
+        e.stopRequested = true;
+    else
+        FinishRoutine(e);
 }
 
 void Engine::RunRoutines(bool physicsStep) {
@@ -375,12 +386,7 @@ void Engine::RunRoutines(bool physicsStep) {
             s.leaf.resume();
             e.running = false;
         }
-        if (e.top.done() || s.failed || e.stopRequested) {
-            e.finished = true;
-            e.top.destroy();
-            if (Behaviour* b = e.owner.Get()) b->m_routines--;
-            m_routinesDirty = true;
-        }
+        if (e.top.done() || s.failed || e.stopRequested) FinishRoutine(e);
     }
 }
 
@@ -388,14 +394,7 @@ void Engine::StopRoutine(Behaviour& owner, RoutineHandle handle) {
     for (auto& entry : m_routines) {
         RoutineEntry& e = *entry;
         if (e.id != handle.id || e.ownerAddress != &owner || e.finished) continue;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            e.finished = true;
-            e.top.destroy();
-            owner.m_routines--;
-            m_routinesDirty = true;
-        }
+        StopEntry(e);
         return;
     }
 }
@@ -405,14 +404,7 @@ void Engine::StopAllRoutines(Behaviour& owner) {
     for (auto& entry : m_routines) {
         RoutineEntry& e = *entry;
         if (e.ownerAddress != &owner || e.finished || e.stopRequested) continue;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            e.finished = true;
-            e.top.destroy();
-            owner.m_routines--;
-            m_routinesDirty = true;
-        }
+        StopEntry(e);
     }
 }
 
@@ -742,22 +734,24 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& source) {
 }
 
 GameObject& Engine::Instantiate(const GameObject& source, Transform* parent) {
-    std::unique_ptr<GameObject> clone = CloneTree(source);
-    clone->m_name = source.m_name + "(Clone)";
-    GameObject& ref = *clone;
-    Place(std::move(clone), parent, true);
-    if (ref.ActiveInHierarchy()) Activate(ref);
-    return ref;
+    return Instantiate(source, parent, nullptr);
 }
 
 GameObject& Engine::Instantiate(const GameObject& source, const Vector3& position, const Quaternion& rotation,
                                 Transform* parent) {
+    const std::pair<Vector3, Quaternion> placement{position, rotation};
+    return Instantiate(source, parent, &placement);
+}
+
+GameObject& Engine::Instantiate(const GameObject& source, Transform* parent,
+                                const std::pair<Vector3, Quaternion>* placement) {
     std::unique_ptr<GameObject> clone = CloneTree(source);
     clone->m_name = source.m_name + "(Clone)";
-    GameObject& ref = *clone;
-    Place(std::move(clone), parent, true);
-    ref.transform.SetPosition(position);
-    ref.transform.SetRotation(rotation);
+    GameObject& ref = Place(std::move(clone), parent, true);
+    if (placement) {
+        ref.transform.SetPosition(placement->first);
+        ref.transform.SetRotation(placement->second);
+    }
     if (ref.ActiveInHierarchy()) Activate(ref);
     return ref;
 }

@@ -203,6 +203,9 @@ private:
     struct DelayedDestroy;
     struct SystemEntry;
 
+    GameObject& Instantiate(const GameObject& source, Transform* parent, const std::pair<Vector3, Quaternion>* placement);
+    void FinishRoutine(RoutineEntry& entry);
+    void StopEntry(RoutineEntry& entry);
     void RunPosted();
     void RunStarts();
     void RunPhysicsSteps();
