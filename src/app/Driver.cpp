@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
+#include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
@@ -172,6 +173,32 @@ DriverResult Driver::Execute(const Line& line) {
         if (t[1].text == "down") input.KeyDown(*key);
         else input.KeyUp(*key);
         return {};
+    }
+    if (command == "ad") {
+        // The test ad network's behaviour: fill or fail a unit, its latency, how the next show ends.
+        ads::TestAdNetwork& network = ads::TestAdNetwork::Current();
+        const std::string what = n > 1 ? t[1].text : "";
+        if (what == "unit" && n >= 4 && (t[3].text == "fill" || t[3].text == "fail")) {
+            const bool fill = t[3].text == "fill";
+            if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
+            if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
+            network.SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
+            return {};
+        }
+        if (what == "next" && n == 3) {
+            const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(t[2].text);
+            if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
+            network.SetNextShowOutcome(*outcome);
+            return {};
+        }
+        if (what == "latency" && n == 4) {
+            auto seconds = Number<double>(t[3].text);
+            if (!seconds || *seconds < 0 || !std::isfinite(*seconds))
+                return Malformed(line, "SECONDS must be a number >= 0");
+            network.SetUnitLatency(t[2].text, *seconds);
+            return {};
+        }
+        return Malformed(line, "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS");
     }
     if (command == "enter" || command == "goto") {
         if (n != 2) return Malformed(line, "expected: " + command + " PATH");

@@ -4,6 +4,7 @@
 
 #include "app/Driver.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/sdk/ads/TestAdNetwork.h"
 
 #include <gmock/gmock.h>
 
@@ -111,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"call Canvas Counter.Sing\n", 1, "Counter has no method Sing callable by name"},
                       Case{"scene load 7\n", 1, "no such scene in the build list"},
                       Case{"expect prefs Levels 1\n", 1, "found \"(none)\""}));
+
+TEST_F(DriverTest, AdCommandsSetTheTestAdNetwork) {
+    const auto result = Run("ad unit unit-1 fail No fill\nad latency unit-1 2.5\nad next close\n");
+    ASSERT_EQ(result.status, 0) << result.message;
+    ads::TestAdNetwork& network = ads::TestAdNetwork::Current();
+    const ads::AdUnitBehaviour unit = network.Unit("unit-1");
+    EXPECT_FALSE(unit.fill);
+    EXPECT_EQ(unit.errorMessage, "No fill");
+    EXPECT_DOUBLE_EQ(unit.latency, 2.5);
+    EXPECT_EQ(network.NextShow().outcome, ads::ShowOutcome::Close);
+    EXPECT_EQ(Run("ad next maybe\n").status, 2);
+    EXPECT_EQ(Run("ad unit unit-1 fail\n").status, 2);
+}
 
 TEST_F(DriverTest, BadGameDataMetWhileRunningEndsTheRun) {
     assets.Write("Scenes/Game.json", R"({ "objects": [ { "name": 3 } ] })");
