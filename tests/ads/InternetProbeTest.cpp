@@ -119,7 +119,7 @@ protected:
 
 TEST_F(InternetProbe, TheFirstWorkingAddressAnswersOnce) {
     LocalServer failing(500);
-    LocalServer working(200, false, std::chrono::milliseconds(300));  // so that the failure comes first
+    LocalServer working(200, false, std::chrono::milliseconds(1000));  // so that the failure comes first
     Start({failing.Url(), working.Url()});
     Check();
     EXPECT_TRUE(AdConstants::isInternetBeingChecked);
