@@ -60,7 +60,7 @@ void DeviceSettingsManager::Describe(TypeInfo<DeviceSettingsManager>& t) {
 
 void DeviceSettingsManager::ApplyDeviceSettings(const std::string& deviceSettingsJson) {
     std::string error;
-    const std::optional<Json> text = detail::ParseJson(deviceSettingsJson, &error);
+    const std::optional<Json> text = ParseJson(deviceSettingsJson, &error);
     if (!text || !text->is_object()) {
         Log::Error("Device settings ignored: " + (text ? std::string("not a JSON object") : error));
         return;

@@ -133,23 +133,18 @@ struct DeviceSettingsJson {
     }
 };
 
-struct AndroidDevice {
-    AndroidOS os = AndroidOS::Any;
+/// One rule in memory: the operating-system version it is for and its thresholds.
+template <class OS>
+struct OSDevice {
+    OS os = OS::Any;
     DeviceHardwareSettings deviceHardware;
-    static void Describe(TypeInfo<AndroidDevice>& t) {
-        t.Field("os", &AndroidDevice::os);
-        t.Field("deviceHardware", &AndroidDevice::deviceHardware);
+    static void Describe(TypeInfo<OSDevice>& t) {
+        t.Field("os", &OSDevice::os);
+        t.Field("deviceHardware", &OSDevice::deviceHardware);
     }
 };
-
-struct IOSDevice {
-    IOSOS os = IOSOS::Any;
-    DeviceHardwareSettings deviceHardware;
-    static void Describe(TypeInfo<IOSDevice>& t) {
-        t.Field("os", &IOSDevice::os);
-        t.Field("deviceHardware", &IOSDevice::deviceHardware);
-    }
-};
+using AndroidDevice = OSDevice<AndroidOS>;
+using IOSDevice = OSDevice<IOSOS>;
 
 /// The in-memory form of the device settings.
 struct DeviceSettings {

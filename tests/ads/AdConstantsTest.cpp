@@ -59,7 +59,7 @@ TEST_F(AdConstantsTest, EnableGCHandsReclamationBackAndCollectsAtOnce) {
 
 TEST_F(AdConstantsTest, TheDefaultTextsReadAsTheirRecords) {
     EXPECT_EQ(AdConstants::lowEnddevicesDefaulJson, R"({"Devices":["Vivo 1904","Vivo 2026","Vivo 2007","OPPO CPH1853"]})");
-    const std::optional<Json> settings = detail::ParseJson(AdConstants::deviceSettingsdefaultJson, nullptr);
+    const std::optional<Json> settings = ParseJson(AdConstants::deviceSettingsdefaultJson);
     ASSERT_TRUE(settings);
     EXPECT_EQ((*settings)["androidSettings"][0]["os"], "Android_8_1");
     EXPECT_EQ((*settings)["androidSettings"][1]["deviceHardware"]["threshold_SystemMemory"], 1600);

@@ -63,22 +63,16 @@ Behaviour* GameObject::AddComponent(std::string_view typeName) {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     const Engine& engine = Engine::Current();
-    GameObject* found = nullptr;
-    if (!nameOrPath.empty() && nameOrPath.front() == '/') {
-        nameOrPath.remove_prefix(1);
-        const std::size_t slash = nameOrPath.find('/');
-        const std::string_view first = nameOrPath.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-        for (const auto& root : engine.Roots())
-            if (root->Name() == first && root->ActiveInHierarchy())
-                if ((found = DescendActive(*root, rest))) return found;
-        return nullptr;
-    }
+    const bool anchored = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (anchored) nameOrPath.remove_prefix(1);
     const std::size_t slash = nameOrPath.find('/');
     const std::string_view first = nameOrPath.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    GameObject* found = nullptr;
     engine.ForEachObject([&](GameObject& o) {
-        if (o.Name() == first && o.ActiveInHierarchy()) found = DescendActive(o, rest);
+        // An anchored path starts at a root; any other at any object of that name.
+        if (o.Name() == first && o.ActiveInHierarchy() && (!anchored || !o.transform.Parent()))
+            found = DescendActive(o, rest);
         return found == nullptr;
     });
     return found;

@@ -158,7 +158,7 @@ Json ReadJsonFile(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    std::optional<Json> j = detail::ParseJson(text.str(), &error);
+    std::optional<Json> j = ParseJson(text.str(), &error);
     if (!j) throw DataError(fmt::format("{}: {}", file.string(), error));
     return std::move(*j);
 }

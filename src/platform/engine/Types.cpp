@@ -161,7 +161,7 @@ void detail::CopyFields(const TypeInfoBase& type, void* dst, const void* src, co
     for (const FieldInfo& f : type.fields) f.copy(dst, src, map);
 }
 
-std::optional<Json> detail::ParseJson(std::string_view text, std::string* error) {
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

@@ -449,8 +449,10 @@ namespace detail {
 void ReadFields(const TypeInfoBase& type, void* object, const Json& j, ReadContext& c);
 Json WriteFields(const TypeInfoBase& type, const void* object);
 void CopyFields(const TypeInfoBase& type, void* dst, const void* src, const CloneMap& map);
-std::optional<Json> ParseJson(std::string_view text, std::string* error);
 }  // namespace detail
+
+/// Parses a JSON text; on failure nothing, with the reason in `error` when given.
+[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 template <class M>
 void Codec<M, std::enable_if_t<Described<M> && !kIsComponent<M>>>::Read(const Json& j, M& v, ReadContext& c) {
@@ -468,7 +470,7 @@ void Codec<M, std::enable_if_t<Described<M> && !kIsComponent<M>>>::Copy(M& dst, 
 template <class T>
 std::optional<std::string> FromJson(std::string_view text, T& record, std::string_view source) {
     std::string error;
-    std::optional<Json> j = detail::ParseJson(text, &error);
+    std::optional<Json> j = ParseJson(text, &error);
     if (!j) return std::string(source) + ": " + error;
     return FromJsonValue(*j, record, source);
 }
