@@ -1,5 +1,7 @@
 #include "ads/AdConstants.h"
 
+#include "ads/AdController.h"
+
 #include "platform/device/Device.h"
 #include "platform/device/GarbageCollector.h"
 #include "platform/engine/PrefsStore.h"
@@ -35,6 +37,9 @@ bool AdConstants::shouldDisplayAds() { return PlayerPrefs::GetInt("ADS_KEY", 1) 
 void AdConstants::disableAds() {
     PlayerPrefs::SetInt("ADS_KEY", 0);
     PlayerPrefs::Save();
+    // The standard banner goes for good; adaptive and native banners stay as they are.
+    if (AdController* controller = AdController::instance.Get())
+        controller->DestroyBannerAd(AdController::BannerAdTypes::BANNER);
 }
 
 bool AdConstants::shouldDisplayRateMenu() { return PlayerPrefs::GetInt("RATE_KEY", 1) == 1; }

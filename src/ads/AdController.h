@@ -1,34 +1,238 @@
 #pragma once
-// The one component through which the game uses ads: the kinds of ads, banners and internet
-// checks the plug-in shares, and the switches of ad analytics.
+// The one component through which the game uses ads. It lives on the object that the ads loader
+// creates once per process and keeps across scene loads. It checks the internet, classes the
+// device, starts the ads SDK and runs its loading sequence (AdController.cpp); turns the game's
+// ad states into requests and decides rewards (AdControllerStates.cpp); requests, loads and shows
+// the full-screen ads (AdControllerFullScreen.cpp) and the banners (AdControllerBanners.cpp).
+// Game code writes AdConstants::currentState and calls ChangeState(); results come back through
+// the static events.
 
+#include "ads/AdConstants.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/sdk/ads/BannerView.h"
+#include "platform/sdk/ads/FullScreenAds.h"
 
 #include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace kiko {
 
+class BannerBgManager;
+class CrossPromoManager;
+class DeviceSettingsManager;
+namespace QuonInternetAvailability {
+enum class ConnectionResult;
+}
+
 class AdController : public Behaviour {
 public:
-    /// The live controller: every controller writes itself here when created.
-    static inline Ref<AdController> instance;
-    /// Report the SDK's paid events.
-    bool sendAdPaidEvents = false;
-    /// Ad analytics on or off.
-    bool enableAdsAnalysis = true;
-
-    static void Describe(TypeInfo<AdController>& t) {
-        t.Field("sendAdPaidEvents", &AdController::sendAdPaidEvents);
-        t.Field("enableAdsAnalysis", &AdController::enableAdsAnalysis);
-    }
-
-    void Awake() override { instance = this; }
-
     /// The full-screen ad kinds.
     enum class AdType { STATIC = 0, INTERSTITIAL = 1, REWARDED = 2, REWARDED_INTERSTITIAL = 3, OPEN_AD = 4 };
     enum class BannerAdTypes { BANNER = 0, ADAPTIVE = 1, NATIVE = 2 };
     /// How the start-up internet check is made.
     enum class InternetType { WebRequest = 0, EngineReachability = 1, Ping = 2 };
+
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    /// The live controller: every controller writes itself here when created.
+    static inline Ref<AdController> instance;
+
+    // ---- Settings (the controller's template)
+    /// Report the SDK's paid events.
+    bool sendAdPaidEvents = false;
+    /// OnBecomeActive shows a static ad.
+    bool showAdsOnBecomeActive = true;
+    bool Active_DontdestroyOnLoad = true;
+    /// Real seconds between a rewarded ad closing and the reward decision.
+    float delayForGaveReward = 0.25f;
+    /// Real seconds before the no-reward notice.
+    float delayForNoReward = 0.25f;
+    /// Minimum seconds between two static ads.
+    int showAdDelay = 30;
+    /// Ad analytics on or off.
+    bool enableAdsAnalysis = true;
+    InternetType selectedInternetMethod = InternetType::WebRequest;
+    /// The public host the Ping check sends to (an IP address).
+    std::string pingAddress;
+    std::string ANDROID_AppID, ANDROID_Banner, ANDROID_NativeBanner, ANDROID_Static, ANDROID_Interstitial,
+        ANDROID_Rewarded, ANDROID_Rewarded_Interstitial, ANDROID_OPEN_ADS;
+    std::string IOS_AppID, IOS_Banner, IOS_NativeBanner, IOS_Static, IOS_Interstitial, IOS_Rewarded,
+        IOS_Rewarded_Interstitial, IOS_OPEN_ADS;
+    std::string android_TestingDeviceId, ios_TestingDeviceId;
+    ads::AdPosition banner_Position = ads::AdPosition::Bottom;
+    /// The standard banner uses the smart-banner size instead of the standard size.
+    bool HasSmartbanner = false;
+    ads::AdPosition adaptiveBannerPosition = ads::AdPosition::Bottom;
+    ads::AdPosition nativebannerPosition = ads::AdPosition::BottomLeft;
+    bool showCrossPromotions = false;
+    /// Let the banner background draw its marker label.
+    bool showBannerBackground = false;
+    bool useRemoteConfig = false;
+    std::string jsonDefaultValue, lowEndDevicesDefaultJson;
+
+    // ---- Companions, found or added at start-up
+    Ref<CrossPromoManager> crossPromoManager;
+    Ref<DeviceSettingsManager> remoteDeviceSettings;
+    Ref<BannerBgManager> bannerBGScript;
+
+    // ---- State
+    /// Counts OnPause states; nothing reads it.
+    int staticAdCount = 1;
+    /// Set when the loading sequence starts; no full-screen ad shows before.
+    bool canShowAds = false;
+    bool isStaticAdBeingRequested = false, isInterstitialAdBeingRequested = false, isRewardedAdBeingRequested = false,
+         isRewardedInterstitialAdBeingRequested = false, isOpenAdBeingRequested = false,
+         isBannerAdBeingRequested = false, isAdaptiveBannerBeingRequested = false,
+         isNativeBannerAdBeingRequested = false;
+    /// When the last ad of each kind closed (or the loading sequence began); only the static one is read.
+    TimePoint currentTime_Static{}, currentTime_Interstitial{}, currentTime_Rewarded{},
+        currentTime_RewardedInterstitial{};
+    /// How long a loaded app-open ad may be shown.
+    static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
+    TimePoint appOpenExpireTime{};
+    std::shared_ptr<ads::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
+    ads::AdSize Banner_adSize = ads::AdSize::Banner;
+    std::shared_ptr<ads::InterstitialAd> interstitialAd, staticAd;
+    std::shared_ptr<ads::RewardedAd> rewardedAd;
+    std::shared_ptr<ads::RewardedInterstitialAd> rewardedInterstitialAd;
+    std::shared_ptr<ads::AppOpenAd> openAd;
+    /// The full-screen kind asked for last (static or interstitial), read when a cross promotion closes.
+    AdType cur_AdType = AdType::STATIC;
+    bool isGaveRewardCalled = false;
+    bool isNoRewardedCalled = false;
+    /// The background music was on when an ad started.
+    bool Music = false;
+    int DestroyBannerViewAfterTime = 60;
+    static inline std::string androidID, iosId;
+
+    // ---- Static events (lock-free subscription)
+    static inline Event<> bannerLoadingFailedMethod, bannerLoadingSuccessfulMethod, adaptiveBannerLoadingFailedMethod,
+        adaptiveBannerLoadingSuccessfulMethod, nativeBannerLoadingFailedMethod, nativeBannerShowMethod,
+        staticAdLoadMethod, staticAdLoadFailedMethod, staticAdShowingMethod, staticAdShowingFailedMethod,
+        staticAdClosedMethod, videoAdLoadMethod, videoAdLoadFailedMethod, videoAdShowingMethod,
+        videoAdShowingFailedMethod, videoAdClosedMethod, gaveRewardMethod, rewardedAdLoadMethod,
+        rewardedAdLoadFailedMethod, rewardedAdShowingMethod, rewardedAdShowingFailedMethod, noRewardedVideoMethod,
+        cancelRewardedAdMethod, rewardedInterstitialAdLoadMethod, rewardedInterstitialAdLoadFailedMethod,
+        rewardedInterstitialAdShowingMethod, rewardedInterstitialAdShowingFailedMethod, reviewDialogMethod,
+        crossPromotiongMethod;
+
+    static void Describe(TypeInfo<AdController>& t);
+
+    [[nodiscard]] bool SendAdPaidEvents() const { return sendAdPaidEvents; }
+    void SetSendAdPaidEvents(bool value) { sendAdPaidEvents = value; }
+    [[nodiscard]] bool EnableAdsAnalysis() const { return enableAdsAnalysis; }
+    void SetEnableAdsAnalysis(bool value) { enableAdsAnalysis = value; }
+
+    // ---- Start-up
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    /// The platform's low-memory notification: handled once per subscription.
+    void OnLowMemory();
+    [[nodiscard]] static const std::string& GetAndroidAppId() { return androidID; }
+    [[nodiscard]] static const std::string& GetIOSAppId() { return iosId; }
+    void InitializeAdmob();
+    /// The Ping check's rule: a round trip of 1 to 499 ms counts as internet.
+    [[nodiscard]] static bool IsPingReplyInternet(int milliseconds);
+
+    // ---- Game states, music and rewards
+    /// Turns AdConstants::currentState into an ad request.
+    void ChangeState();
+    void PromptRateMenu(bool ratePopUp);
+    Routine CheckSounds();
+    Routine TurnOfSounds();
+    void ResetStaticTime() { currentTime_Static = DateTime::Now(); }
+    void ResetInterstitialTime() { currentTime_Interstitial = DateTime::Now(); }
+    /// Starts the no-reward notice; at most one is pending.
+    void showNoRewardedAdDialog();
+    void NoRewardedAdAvailable();
+    void ShowCrossPromo(bool isRewarded);
+
+    // Raisers: each raises its event when it has subscribers.
+    void BannerLoadingFailed();
+    void BannerAdLoadingSuccessful();
+    void AdaptiveBannerLoadingFailed();
+    void AdaptiveBannerAdLoadingSuccessful();
+    void NativeBannerLoadingFailed();
+    void NativeBannerShow();
+    void StaticAdLoaded();
+    void StaticAdLoadFailed();
+    void StaticAdShowing();
+    void StaticAdShowingFailed();
+    void StaticAdClosed();
+    void VideoAdLoaded();
+    void VideoAdLoadFailed();
+    void VideoAdShowing();
+    void VideoAdShowingFailed();
+    void VideoAdClosed();
+    void GaveReward();
+    void RewardedAdLoaded();
+    void RewardedAdLoadFailed();
+    void RewardedAdShowing();
+    void RewardedAdShowingFailed();
+    void NoReward();
+    void CancelRewardedAd();
+    void RewardedInterstitialAdLoaded();
+    void RewardedInterstitialAdLoadFailed();
+    void RewardedInterstitialAdShowing();
+    void RewardedInterstitialAdShowingFailed();
+
+    // ---- Full-screen ads
+    void ShowAd(AdType type);
+    void LoadAd(AdType type);
+    void RequestAndLoadStaticlAd();
+    void RequestAndLoadInterstitialAd();
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadRewardedInterstitialAd();
+    void RequestAndLoadOpenAd();
+    void ShowStaticAd(bool isShowLoading);
+    void ShowInterstitialAd(bool isShowLoading);
+    void ShowRewardedAd();
+    void ShowRewardedInterstitialAd();
+    /// Shows the app-open ad.
+    void ShowAdIfAvailable();
+    [[nodiscard]] bool IsStaticAdAvailable() const;
+    [[nodiscard]] bool IsStaticAdIsAvailable() const { return IsStaticAdAvailable(); }
+    [[nodiscard]] bool IsInterstitialAdAvailable() const;
+    [[nodiscard]] bool IsInterstitialAdIsAvailable() const { return IsInterstitialAdAvailable(); }
+    [[nodiscard]] bool IsRewardedAdAvailable() const;
+    [[nodiscard]] bool IsRewardedInterstitialAdAvailable() const;
+    void DestroyInterstitialAd();
+    void destroyRewardedInterstitial() {}
+
+    // ---- Banners
+    void ShowBannerAd(BannerAdTypes type);
+    void ShowBannerAd() { ShowBannerAd(BannerAdTypes::BANNER); }
+    void ShowAdaptiveBannerAd() { ShowBannerAd(BannerAdTypes::ADAPTIVE); }
+    void showNativeBannerAd() { ShowBannerAd(BannerAdTypes::NATIVE); }
+    void RequestBannerAd();
+    void RequestAdaptiveBannerAd();
+    void RequestNativeBannerAd(int width, ads::AdPosition adaptivBanner_Pos);
+    void DisplayBannerAd();
+    /// The standard banner is not hidden on request.
+    void HideBannerAd() {}
+    void HideAdmobBannerAd() {}
+    void HideBannerAd(BannerAdTypes type);
+    void HideAdaptiveBannerAd();
+    void HideAdmobAdaptiveBannerAd() { HideAdaptiveBannerAd(); }
+    void hideNativeBannerAd();
+    void HideAdmobNativeAd() { hideNativeBannerAd(); }
+    void DestroyBannerAd(BannerAdTypes type);
+    void DestroyAdmobBannerAd();
+    void DestroyAdmobNativeAd();
+    void DestroyAdmobAdaptiveAd() {}
+    [[nodiscard]] bool IsBannerAdAvailable() const { return bannerView != nullptr; }
+    [[nodiscard]] bool IsAdmobBannerAvailable() const { return IsBannerAdAvailable(); }
+    [[nodiscard]] bool IsAdaptiveBannerAdAvailable() const { return adaptiveBannerView != nullptr; }
+    [[nodiscard]] bool IsAdmobAdaptiveBannerAvailable() const { return IsAdaptiveBannerAdAvailable(); }
+    [[nodiscard]] bool IsNativeBannerAdAvailable() const { return nativeBannerView != nullptr; }
+    [[nodiscard]] bool IsAdmobNativeBannerAvailable() const { return IsNativeBannerAdAvailable(); }
 
     friend constexpr auto EnumNames(AdType) {
         return std::to_array<EnumEntry<AdType>>({{AdType::STATIC, "STATIC"},
@@ -46,6 +250,91 @@ public:
                                                        {InternetType::EngineReachability, "EngineReachability"},
                                                        {InternetType::Ping, "Ping"}});
     }
+
+private:
+    void InitAdsScript();
+    Routine WaitForAds();
+    void CheckInternetWithSelectedMethod();
+    Routine checkingPing();
+    void OnInternetProcessComplete(QuonInternetAvailability::ConnectionResult result);
+    void HandleInitCompleteAction(const ads::InitializationStatus& status);
+    Routine LoadingAds();
+    Routine DecideForReward();
+    Routine NoRewardNotice();
+    [[nodiscard]] bool CanShowCrossPromotions() const;
+    void ResetRewardedTime() { currentTime_Rewarded = DateTime::Now(); }
+    void ResetRewardedInterstitialTime() { currentTime_RewardedInterstitial = DateTime::Now(); }
+    [[nodiscard]] bool isAdmobRWAdAvailable() const;
+    [[nodiscard]] bool isAdmobRWInterstitialAdAvailable() const { return rewardedInterstitialAd != nullptr; }
+    /// The app-open ad is held and not expired.
+    [[nodiscard]] bool IsAdAvailable() const;
+    /// Clears the kind's guard and marks that a full-screen ad of the controller was on screen.
+    void MarkShown(bool& guard);
+    /// Reports one ad event to analytics when the analytics front exists.
+    static void Analytics(AdConstants::AdsAnalysisState kind);
+    /// Reports a paid event of `adString` when the analytics front exists (the ad may be gone).
+    static void PaidAnalytics(const std::string& adString, const std::optional<ads::ResponseInfo>& info,
+                              const ads::AdValue& value);
+
+    // Full-screen callbacks.
+    void Callback_StaticAdLoaded();
+    void Callback_StaticAdLoadFailed(const ads::AdError& error);
+    void Callback_StaticAdShowing();
+    void Callback_StaticAdShowingFailed(const ads::AdError& error);
+    void Callback_StaticAdClosed();
+    void Callback_StaticAdPaidEvent(const ads::AdValue& value);
+    void Callback_RewardedAdLoaded();
+    void Callback_RewardedAdLoadFailed(const ads::AdError& error);
+    void Callback_RewardedAdShowing();
+    void Callback_RewardedAdShowingFailed(const ads::AdError& error);
+    void Callback_RewardedAdEarnedReward(const ads::Reward& reward);
+    void Callback_RewardedAdClosed();
+    void Callback_RewardedAdPaidEvent(const ads::AdValue& value);
+    void RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::RewardedInterstitialAd> ad,
+                                            const std::optional<ads::AdError>& error);
+    void Callback_RewardedInterstitialAdLoaded();
+    void Callback_RewardedInterstitialAdLoadFailed(const ads::AdError& error);
+    void Callback_RewardedInterstitialAdShowing();
+    void Callback_RewardedInterstitialAdShowingFailed(const ads::AdError& error);
+    void Callback_RewardedInterstitialAdEarnedReward(const ads::Reward& reward);
+    void Callback_RewardedInterstitialAdClosed();
+    void Callback_RewardedInterstitialAdPaidEvents(const ads::AdValue& value);
+    void LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const std::optional<ads::AdError>& error);
+    void Callback_OpenAdLoaded();
+    void Callback_OpenAdLoadFailed(const ads::AdError& error);
+    void Callback_OpenAdAdShowing();
+    void Callback_OpenAdShowingFailed(const ads::AdError& error);
+    void Callback_OpenAdClosed();
+    void CallBack_OpenAdPaidEvent(const ads::AdValue& value);
+
+    // Banner callbacks.
+    void Callback_BannerAdLoaded();
+    void Callback_BannerAdLoadFailed(const ads::AdError& error);
+    void Callback_BannerAdShowing();
+    void Callback_BannerAdPaidEvent(const ads::AdValue& value);
+    void Callback_AdaptiveBannerAdLoaded();
+    void Callback_AdaptiveBannerAdLoadFailed(const ads::AdError& error);
+    void Callback_AdaptiveBannerAdShowing();
+    void Callback_AdaptiveBannerPaidEvent(const ads::AdValue& value);
+    void Callback_NativeBannerAdLoaded();
+    void Callback_NativeBannerAdLoadFailed(const ads::AdError& error);
+    void Callback_NativeBannerAdShowing();
+    void Callback_NativeBannerAdPaidEvent(const ads::AdValue& value);
+
+    /// Binds a member callback to this controller: it does nothing once the controller is gone.
+    template <class... Args>
+    std::function<void(Args...)> Bind(void (AdController::*method)(Args...)) {
+        return [self = Ref<AdController>(this), method](Args... args) {
+            if (AdController* c = self.Get()) (c->*method)(args...);
+        };
+    }
+
+    RoutineHandle m_noRewardNotice;
+    /// The rewarded ad whose reward is being decided: kept until the decision, so that an earned
+    /// reward reported just after the close still counts, then released so a later one cannot.
+    std::shared_ptr<ads::FullScreenAd> m_deciding;
+    Event<>::Token m_lowMemoryToken = 0;
+    bool m_lowMemorySubscribed = false;
 };
 
 }  // namespace kiko

@@ -7,7 +7,12 @@
 namespace kiko::QuonInternetAvailability {
 
 ConnectionManager& ConnectionManager::Instance() {
-    if (!instance) instance = &GameObject::Create("ConnectionManager").AddComponent<ConnectionManager>();
+    if (!instance) {
+        GameObject& object = GameObject::Create("ConnectionManager");
+        // The check outlives the scene it started in (the loading scene ends while it runs).
+        DontDestroyOnLoad(object);
+        instance = &object.AddComponent<ConnectionManager>();
+    }
     return *instance;
 }
 

@@ -1,5 +1,10 @@
 #include "app/Driver.h"
 
+#include "ads/AdConstants.h"
+#include "ads/AdController.h"
+#include "ads/TierBasedAdManager.h"
+#include "platform/device/Device.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
@@ -200,6 +205,26 @@ DriverResult Driver::Execute(const Line& line) {
         }
         return Malformed(line, "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS");
     }
+    if (command == "adstate") {
+        // As game code asks for ads: the state first, then the controller reacts.
+        const std::optional<AdConstants::States> state = n == 2 ? ParseEnum<AdConstants::States>(t[1].text) : std::nullopt;
+        if (!state) return Malformed(line, "expected: adstate " + EnumMemberList<AdConstants::States>());
+        AdController* controller = AdController::instance.Get();
+        if (!controller) return Failed(line, "there is no ad controller");
+        AdConstants::currentState = *state;
+        m_engine.Guard([&] { controller->ChangeState(); });
+        return {};
+    }
+    if (command == "app") {
+        // The platform's app notifications: the player switching away and back, low memory.
+        const std::string what = n > 1 ? t[1].text : "";
+        if (what == "pause" && n == 2) m_engine.SetPaused(true);
+        else if (what == "resume" && n == 2) m_engine.SetPaused(false);
+        else if (what == "focus" && n == 3 && (t[2].text == "on" || t[2].text == "off")) m_engine.SetFocused(t[2].text == "on");
+        else if (what == "lowmemory" && n == 2) m_engine.Guard([] { Application::RaiseLowMemory(); });
+        else return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory");
+        return {};
+    }
     if (command == "enter" || command == "goto") {
         if (n != 2) return Malformed(line, "expected: " + command + " PATH");
         GameObject* target = Object(t[1].text);
@@ -349,6 +374,10 @@ DriverResult Driver::Print(const Line& line) {
         });
         return {};
     }
+    if (what == "ads" && t.size() == 2) {
+        PrintAds();
+        return {};
+    }
     if ((what == "text" || what == "active") && t.size() == 3) {
         GameObject* object = Object(t[2].text);
         if (!object) return Failed(line, "no such object");
@@ -358,7 +387,35 @@ DriverResult Driver::Print(const Line& line) {
             m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
         return {};
     }
-    return Malformed(line, "expected: print log|state|audio|events|prefs KEY|text PATH|active PATH");
+    return Malformed(line, "expected: print log|state|audio|events|ads|prefs KEY|text PATH|active PATH");
+}
+
+void Driver::PrintAds() const {
+    const AdController* c = AdController::instance.Get();
+    if (!c) {
+        m_out << "ads: no ad controller\n";
+        return;
+    }
+    const auto loaded = [](const auto& ad) { return ad ? (ad->IsLoaded() ? "loaded" : "not loaded") : "none"; };
+    const auto held = [](const auto& ad) { return ad ? "held" : "none"; };
+    m_out << fmt::format("ads: canShowAds {}, internet {}, ads allowed {}, state {}\n", c->canShowAds,
+                         AdConstants::GetInternetStatus(), AdConstants::shouldDisplayAds(),
+                         EnumName(AdConstants::currentState));
+    m_out << fmt::format("ads: static {} (requesting {}), interstitial {} (requesting {}), tier {}\n", loaded(c->staticAd),
+                         c->isStaticAdBeingRequested, loaded(c->interstitialAd), c->isInterstitialAdBeingRequested,
+                         TierBasedAdManager::instance ? TierBasedAdManager::instance->tierIndex : 1);
+    m_out << fmt::format("ads: rewarded {} (requesting {}), rewarded interstitial {} (requesting {}), app open {} "
+                         "(showing {})\n",
+                         loaded(c->rewardedAd), c->isRewardedAdBeingRequested, held(c->rewardedInterstitialAd),
+                         c->isRewardedInterstitialAdBeingRequested, held(c->openAd), c->isOpenAdBeingRequested);
+    m_out << fmt::format("ads: banner {}, adaptive {}, native {}\n", held(c->bannerView), held(c->adaptiveBannerView),
+                         held(c->nativeBannerView));
+    for (const ads::BannerViewInfo& view : ads::TestAdNetwork::Current().BannerViews())
+        m_out << fmt::format("ads: banner view {} {} at {}: {}{}\n", view.adUnitId, view.size, EnumName(view.position),
+                             view.loaded ? "loaded" : "not loaded", view.shown ? ", shown" : "");
+    for (const ads::FullScreenAdInfo& ad : ads::TestAdNetwork::Current().FullScreenAds())
+        m_out << fmt::format("ads: {} {}: {}{}\n", EnumName(ad.format), ad.adUnitId,
+                             ad.loading ? "loading" : ad.loaded ? "loaded" : "not loaded", ad.onScreen ? ", on screen" : "");
 }
 
 DriverResult Driver::Expect(const Line& line) {

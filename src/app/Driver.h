@@ -51,6 +51,7 @@ private:
     [[nodiscard]] std::string PrefText(const std::string& key) const;
     [[nodiscard]] std::string LabelText(GameObject& object) const;
     void PrintTree(const GameObject& object, int depth) const;
+    void PrintAds() const;
 
     static DriverResult Malformed(const Line& line, std::string_view why);
     static DriverResult Failed(const Line& line, std::string_view why);

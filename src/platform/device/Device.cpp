@@ -173,6 +173,8 @@ public:
 
     DeviceProfile profile;
     int sleepTimeout = SleepTimeout::SystemSetting;
+    Event<> lowMemory;
+    std::vector<std::string> openedUrls;
 
 private:
     // All or nothing: a profile with an error leaves the host's values in place.
@@ -209,6 +211,16 @@ ProductSettings Product() {
 }  // namespace
 
 std::string Application::version() { return Product().version; }
+
+Event<>& Application::lowMemory() { return State().lowMemory; }
+void Application::RaiseLowMemory() { State().lowMemory.Raise(); }
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("Opening URL " + url);
+    State().openedUrls.push_back(url);
+}
+const std::vector<std::string>& Application::OpenedURLs() { return State().openedUrls; }
+
 std::string Application::productName() { return Product().productName; }
 
 std::string SystemInfo::operatingSystem() { return State().profile.operatingSystem; }

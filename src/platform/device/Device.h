@@ -16,10 +16,12 @@
 // A profile that sets the screen size without a safe area gets the whole screen as safe area.
 
 #include "platform/engine/Enum.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Types.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kiko {
 
@@ -75,6 +77,13 @@ struct Application {
     /// The product's version text ("1.0.0").
     [[nodiscard]] static std::string version();
     [[nodiscard]] static std::string productName();
+    /// The platform's low-memory notification; raised by RaiseLowMemory (the driver, the window).
+    [[nodiscard]] static Event<>& lowMemory();
+    static void RaiseLowMemory();
+    /// Opens `url` outside the game (a store page, a web page). Headless it is only recorded and
+    /// logged; OpenedURLs lists what was opened in this run.
+    static void OpenURL(const std::string& url);
+    [[nodiscard]] static const std::vector<std::string>& OpenedURLs();
 };
 
 struct SystemInfo {

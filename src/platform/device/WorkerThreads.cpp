@@ -15,9 +15,11 @@ void WorkerThreads::Start(std::shared_ptr<WorkerJob> job) {
         return true;
     });
     auto finished = std::make_unique<std::atomic<bool>>(false);
+    m_engine.BeginOutsideWork();
     std::thread thread([&engine = m_engine, job, done = finished.get()] {
         if (std::function<void()> finish = job->Run())
             engine.Post([job, finish = std::move(finish)] { finish(); });
+        engine.EndOutsideWork();
         done->store(true);
     });
     m_workers.push_back(Worker{std::move(job), std::move(finished), std::move(thread)});

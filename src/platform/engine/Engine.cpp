@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <thread>
 
 namespace kiko {
 namespace {
@@ -130,6 +131,10 @@ void Engine::ReportDataError(const std::string& message) {
 void Engine::SetTimeScale(double scale) { m_clock.timeScale = std::max(0.0, scale); }
 
 void Engine::Frame(double realSeconds) {
+    if (m_outsideWork.load() > 0)
+        std::this_thread::sleep_until(m_lastFrameWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(realSeconds)));
+    m_lastFrameWall = std::chrono::steady_clock::now();
     m_clock.frameCount++;
     m_clock.unscaledDeltaTime = realSeconds;
     // A long frame (a stall, a slow machine) advances game time by at most maximumDeltaTime.
@@ -795,6 +800,15 @@ std::shared_ptr<const void> Engine::CachedAsset(std::type_index type, const std:
     std::shared_ptr<const void> asset = load();
     m_assets.emplace(std::move(key), asset);
     return asset;
+}
+
+void Engine::UnloadUnusedAssets() {
+    std::erase_if(m_assets, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+std::chrono::system_clock::time_point Engine::Now() const {
+    return m_startedAt + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                             std::chrono::duration<double>(m_clock.realtime));
 }
 
 void Engine::LoadBuildList() {

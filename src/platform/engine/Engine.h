@@ -17,6 +17,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Types.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -98,6 +100,15 @@ public:
     };
     [[nodiscard]] const Clock& GetClock() const { return m_clock; }
     void SetTimeScale(double scale);
+    /// Work outside the engine (a network transfer) began or ended, on any thread. While some is
+    /// under way, frames take at least their real duration on the wall clock, so that the work's
+    /// time-outs and the game's real-time waits on it mean what they say; otherwise headless
+    /// frames run as fast as they can.
+    void BeginOutsideWork() { m_outsideWork.fetch_add(1); }
+    void EndOutsideWork() { m_outsideWork.fetch_sub(1); }
+    /// The wall-clock date and time: the host's clock when the engine started, advanced by the
+    /// engine's real time (so headless runs keep dates in step with the virtual clock).
+    [[nodiscard]] std::chrono::system_clock::time_point Now() const;
 
     // ---- Objects
     /// Clones `source` (a template prototype or a scene object) under `parent` (nullptr: a root).
@@ -147,6 +158,8 @@ public:
     /// A cached asset record of type `type` at asset path `path`; loads it with `load` on first use.
     std::shared_ptr<const void> CachedAsset(std::type_index type, const std::string& path,
                                             const std::function<std::shared_ptr<const void>()>& load);
+    /// Forgets the cached assets that no field holds any more; they are read again when named.
+    void UnloadUnusedAssets();
 
     // ---- Services and systems
     template <class T>
@@ -236,6 +249,9 @@ private:
 
     EngineConfig m_config;
     Clock m_clock;
+    std::chrono::system_clock::time_point m_startedAt = std::chrono::system_clock::now();
+    std::atomic<int> m_outsideWork{0};
+    std::chrono::steady_clock::time_point m_lastFrameWall = std::chrono::steady_clock::now();
     double m_fixedAccumulator = 0;
     bool m_inPhysicsStep = false;
 
@@ -299,10 +315,20 @@ struct SceneManager {
     }
 };
 
+/// Dates and times of day on the running engine's clock (see Engine::Now).
+struct DateTime {
+    using TimePoint = std::chrono::system_clock::time_point;
+    [[nodiscard]] static TimePoint Now() { return Engine::Current().Now(); }
+    /// The same instant; kept apart so code says which it means.
+    [[nodiscard]] static TimePoint UtcNow() { return Engine::Current().Now(); }
+};
+
 /// Templates by resource path.
 struct Resources {
     /// The template prototype at `path`, or nullptr (a bad template is reported and reads as null).
     [[nodiscard]] static const GameObject* Load(std::string_view path);
+    /// Releases the loaded assets that nothing uses.
+    static void UnloadUnusedAssets() { Engine::Current().UnloadUnusedAssets(); }
 };
 
 /// Object creation and destruction on the running engine.

@@ -39,6 +39,7 @@ void ShowPlan::Describe(TypeInfo<ShowPlan>& t) {
     t.Field("rewardAfterClose", &ShowPlan::rewardAfterClose);
     t.Field("clickThrough", &ShowPlan::clickThrough);
     t.Field("neverCloses", &ShowPlan::neverCloses);
+    t.Field("rewardDelay", &ShowPlan::rewardDelay);
 }
 
 void AdapterSetting::Describe(TypeInfo<AdapterSetting>& t) {
@@ -239,7 +240,12 @@ void TestAdNetwork::Finish(bool watched, bool resume) {
     if (reward && !show.plan.rewardAfterClose) Deliver(slot, detail::AdEvent::Reward, args);
     if (resume) PauseApp(false);
     Deliver(slot, detail::AdEvent::Closed);
-    if (reward && show.plan.rewardAfterClose) Deliver(slot, detail::AdEvent::Reward, args);
+    if (!reward || !show.plan.rewardAfterClose) return;
+    if (show.plan.rewardDelay <= 0) {
+        Deliver(slot, detail::AdEvent::Reward, args);
+        return;
+    }
+    Schedule(show.plan.rewardDelay, [this, weak = show.slot, args] { Deliver(weak.lock(), detail::AdEvent::Reward, args); });
 }
 
 void TestAdNetwork::PauseApp(bool paused) {

@@ -10,7 +10,7 @@
 //                   "currencyCode": "USD", "precision": "Estimated", "adapter": "TestNetworkAdapter",
 //                   "rewardType": "coins", "rewardAmount": 1 },
 //     "show": { "outcome": "watch", "onScreenSeconds": 5, "rewardAfterClose": false,
-//               "clickThrough": false, "neverCloses": false },
+//               "clickThrough": false, "neverCloses": false, "rewardDelay": 0 },
 //     "units": [ { "adUnitId": "unit-1", "fill": false, "errorMessage": "Timeout" } ]
 //   }
 //
@@ -80,12 +80,14 @@ struct ShowPlan {
     ShowOutcome outcome = ShowOutcome::Watch;
     /// Real seconds from opening to the end.
     double onScreenSeconds = 5;
-    /// The earned reward comes after the closed callback.
+    /// The earned reward comes after the closed callback, `rewardDelay` real seconds later.
     bool rewardAfterClose = false;
     /// The player clicks through to the store and comes back while the ad is on screen.
     bool clickThrough = false;
     /// The ad stays on screen until the player switches away and back.
     bool neverCloses = false;
+    /// With rewardAfterClose: real seconds from the close to the reward (0: at once).
+    double rewardDelay = 0;
 
     static void Describe(TypeInfo<ShowPlan>& t);
 };

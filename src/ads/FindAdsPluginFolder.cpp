@@ -1,0 +1,7 @@
+#include "ads/FindAdsPluginFolder.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(FindAdsPluginFolder);
+
+}  // namespace kiko

@@ -1,0 +1,24 @@
+#pragma once
+// Creates the ad controller's object from its template once per process: the first loader to
+// wake does it, the loaders of later scenes do nothing.
+
+#include "platform/engine/Behaviour.h"
+
+#include <string>
+
+namespace kiko {
+
+class LoadAdsController : public Behaviour {
+public:
+    /// Resource path of the template with the ad controller and its companions; "" creates none.
+    std::string AdsPrefab;
+    /// The template has been instantiated in this process.
+    static inline bool isSpawned = false;
+
+    static void Describe(TypeInfo<LoadAdsController>& t) { t.Field("AdsPrefab", &LoadAdsController::AdsPrefab); }
+
+    /// Instantiates AdsPrefab at the root of the scene unless that was done already.
+    void Awake() override;
+};
+
+}  // namespace kiko

@@ -1,0 +1,144 @@
+#include "ads/TierBasedAdManager.h"
+
+#include "ads/AdConstants.h"
+#include "ads/AdController.h"
+#include "analytics/QuonAnalysisManager.h"
+
+#include <fmt/format.h>
+
+namespace kiko {
+
+TierBasedAdManager& TierBasedAdManager::Instance() {
+    if (!instance) instance = std::make_unique<TierBasedAdManager>();
+    return *instance;
+}
+
+std::string TierBasedAdManager::GetCurrentAdID() const {
+    if (tierIndex == 2) return ID_TIER_2;
+    if (tierIndex == 3) return ID_TIER_3;
+    return ID_TIER_1;
+}
+
+bool TierBasedAdManager::IsAdAvailable() const {
+    return interstitialAd && DateTime::UtcNow() - loadTime < std::chrono::hours(4);
+}
+
+std::shared_ptr<ads::InterstitialAd> TierBasedAdManager::LoadInterstitialAd() {
+    const std::string id = GetCurrentAdID();
+    if (id.empty() || !AdConstants::shouldDisplayAds() || !AdConstants::GetInternetStatus() ||
+        !AdConstants::showStaticAd)
+        return nullptr;
+    Log::Info(fmt::format("[TierBasedAdManager] ------ Start request interstitial: Tier{}- ID:{} ------", tierIndex, id));
+    AdController* controller = AdController::instance.Get();
+    if (interstitialAd) {
+        interstitialAd->Destroy();
+        if (controller && controller->interstitialAd && controller->interstitialAd != interstitialAd)
+            controller->interstitialAd->Destroy();
+        if (controller) controller->interstitialAd = nullptr;
+        interstitialAd = nullptr;
+    }
+    interstitialAd = std::make_shared<ads::InterstitialAd>(id);
+    interstitialAd->OnAdLoaded = [this] { Callback_interstitialAdLoaded(); };
+    interstitialAd->OnAdFailedToLoad = [this](const ads::AdError& e) { Callback_interstitialAdLoadFailed(e); };
+    interstitialAd->OnAdOpening = [this] { Callback_interstitialAdShowing(); };
+    interstitialAd->OnAdFailedToShow = [this](const ads::AdError& e) { Callback_interstitialAdShowingFailed(e); };
+    interstitialAd->OnAdClosed = [this] { Callback_interstitialAdClosed(); };
+    if (controller && controller->sendAdPaidEvents)
+        interstitialAd->OnPaidEvent = [this](const ads::AdValue& v) { Callback_interstitialAdPaidEvent(v); };
+    isAdBeingRequested = true;
+    interstitialAd->LoadAd(CreateAdRequest());
+    if (controller) controller->interstitialAd = interstitialAd;
+    return interstitialAd;
+}
+
+void TierBasedAdManager::ShowAdIfAvailable() {
+    const bool loaded = interstitialAd && interstitialAd->IsLoaded();
+    if (loaded && AdConstants::showStaticAd) {
+        if (!AdConstants::shouldDisplayAds()) {
+            Log::Info("[TierBasedAdManager] ------ Should Display Ads Bool is False ------");
+            return;
+        }
+        if (IsAdAvailable() && !isShowingAd) {
+            isAdBeingRequested = false;
+            AdConstants::IsAdWasShowing = true;
+            if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
+                analytics->AdAnalysis(AdConstants::AdsAnalysisState::ad_static);
+            interstitialAd->Show();
+            isShowingAd = true;
+            return;
+        }
+        if (IsAdAvailable()) {
+            Log::Info("[TierBasedAdManager] ------ An Ad in Being Shown ------");
+            return;
+        }
+        Log::Info("[TierBasedAdManager] ------ INTERSITIAL Ads Not Available Trying to Load ------");
+    } else {
+        Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD IS NOT READY YET -------");
+        if (loaded) return;
+    }
+    std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
+    if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
+}
+
+void TierBasedAdManager::Callback_interstitialAdLoaded() {
+    Log::Info(fmt::format("[TierBasedAdManager] ------ LOADED INTERSITIAL AD: Tier{}- ID:{} -------", tierIndex,
+                          GetCurrentAdID()));
+    isAdBeingRequested = false;
+    loadTime = DateTime::UtcNow();
+}
+
+void TierBasedAdManager::Callback_interstitialAdLoadFailed(const ads::AdError& error) {
+    Log::Info(fmt::format("[TierBasedAdManager] Failed to load Interstitial tier {} - id: {}. Reason: {}", tierIndex,
+                          GetCurrentAdID(), error.GetMessage()));
+    isAdBeingRequested = false;
+    if (++tierIndex > 3) {
+        tierIndex = 1;
+        return;
+    }
+    std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
+    if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
+}
+
+void TierBasedAdManager::Callback_interstitialAdShowing() {
+    Log::Info(fmt::format("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD SUCCESSFULL: Tier{}- ID:{} ------",
+                          tierIndex, GetCurrentAdID()));
+    AdController* controller = AdController::instance.Get();
+    if (controller) controller->StartRoutine(controller->TurnOfSounds());
+    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
+        analytics->AdAnalysis(AdConstants::AdsAnalysisState::ad_interstitial);
+    if (controller && controller->bannerView) controller->bannerView->Hide();
+    isAdBeingRequested = false;
+}
+
+void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError& /*error*/) {
+    Log::Info("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD FAILED ------");
+    if (AdController* controller = AdController::instance.Get()) controller->Invoke("DisplayBannerAd", 0.5);
+    isAdBeingRequested = false;
+    isShowingAd = false;
+}
+
+void TierBasedAdManager::Callback_interstitialAdClosed() {
+    Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD CLOSED ------");
+    AdController* controller = AdController::instance.Get();
+    if (controller) controller->Invoke("DisplayBannerAd", 0.5);
+    isAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    if (controller) controller->ResetInterstitialTime();
+    interstitialAd = nullptr;
+    if (controller) controller->interstitialAd = nullptr;
+    isShowingAd = false;
+    if (controller) controller->StartRoutine(controller->CheckSounds());
+    tierIndex = 1;
+    LoadInterstitialAd();
+}
+
+void TierBasedAdManager::Callback_interstitialAdPaidEvent(const ads::AdValue& value) {
+    Log::Info("[TierBasedAdManager] ------ PAID EVENT INTERSITIAL AD ------");
+    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) {
+        const std::optional<ads::ResponseInfo> info =
+            interstitialAd ? interstitialAd->GetResponseInfo() : std::optional<ads::ResponseInfo>{};
+        analytics->PaidAdAnalytics("INTERSTITIAL", info ? &*info : nullptr, &value);
+    }
+}
+
+}  // namespace kiko
