@@ -23,7 +23,8 @@ protected:
                                {"bundle_Id", "com.quon.game" + std::to_string(i)}}
                               .dump());
         overlay.Write("Resources/Test/Ads.json",
-                      R"({ "components": [ { "type": "AdController", "selectedInternetMethod": "EngineReachability" } ] })");
+                      R"({ "components": [ { "type": "AdController",
+                                             "selectedInternetMethod": "EngineReachability" } ] })");
         StartEngine();
         AdController::gaveRewardMethod.Subscribe([this] { ++rewards; });
         AdController::staticAdClosedMethod.Subscribe([this] { ++staticClosed; });
@@ -79,6 +80,11 @@ TEST_F(CrossPromotionTest, CardsTakeTurnsOneDialogAtATime) {
         EXPECT_TRUE(FindObjectsOfType<CrossPromotionDialog>().empty());
     }
     EXPECT_THAT(shown, ElementsAre("Game 0", "Game 1", "Game 2", "Game 0"));
+
+    CrossPromoManager::seq_CrossPromo = 7;  // left by an earlier manager with more cards
+    manager.ShowCrossPromotion(false);
+    EXPECT_EQ(Dialog().titleText->text, "Game 0");
+    EXPECT_EQ(CrossPromoManager::seq_CrossPromo, 1);
 }
 
 TEST_F(CrossPromotionTest, RewardedCardClosesAfterFiveRealSecondsAndRewardsOnce) {
@@ -92,8 +98,11 @@ TEST_F(CrossPromotionTest, RewardedCardClosesAfterFiveRealSecondsAndRewardsOnce)
     EXPECT_TRUE(AdConstants::IsAdWasShowing);
     EXPECT_EQ(dialog.titleText->text, "Game 0");
 
-    const std::pair<double, const char*> countdown[] = {
-        {0.1, "REWARD IN 5s"}, {1.1, "REWARD IN 4s"}, {2.1, "REWARD IN 3s"}, {3.1, "REWARD IN 2s"}, {4.9, "REWARD IN 1s"}};
+    const std::pair<double, const char*> countdown[] = {{0.1, "REWARD IN 5s"},
+                                                        {1.1, "REWARD IN 4s"},
+                                                        {2.1, "REWARD IN 3s"},
+                                                        {3.1, "REWARD IN 2s"},
+                                                        {4.9, "REWARD IN 1s"}};
     for (const auto& [at, label] : countdown) {
         RunUntil(opened, at);
         EXPECT_EQ(dialog.rewardCountdownText->text, label) << at;
@@ -142,7 +151,8 @@ TEST_F(CrossPromotionTest, PlainCardCloseReportsTheAdItStoodInFor) {
 
 TEST_F(CrossPromotionTest, DialogKeepsTheNativeBannerHiddenWhileOpen) {
     CrossPromoManager& manager = Promotion(1);
-    auto banner = std::make_shared<ads::BannerView>("native", ads::AdSize::MediumRectangle, ads::AdPosition::BottomLeft);
+    auto banner =
+        std::make_shared<ads::BannerView>("native", ads::AdSize::MediumRectangle, ads::AdPosition::BottomLeft);
     banner->LoadAd({});
     controller->nativeBannerView = banner;
     Seconds(1.5);

@@ -111,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"click Canvas/Nowhere\n", 1, "no such object"},
                       Case{"call Canvas Counter.Sing\n", 1, "Counter has no method Sing callable by name"},
                       Case{"scene load 7\n", 1, "no such scene in the build list"},
-                      Case{"expect prefs Levels 1\n", 1, "found \"(none)\""}));
+                      Case{"expect prefs Levels 1\n", 1, "found \"(none)\""},
+                      Case{"adstate OnNothing\n", 2, "expected: adstate OnGameOver, OnPlaying"},
+                      Case{"adstate OnPause\n", 1, "there is no ad controller"},
+                      Case{"app sleep\n", 2, "expected: app pause|resume|focus on|off|lowmemory"}));
 
 TEST_F(DriverTest, AdCommandsSetTheTestAdNetwork) {
     const auto result = Run("ad unit unit-1 fail No fill\nad latency unit-1 2.5\nad next close\n");

@@ -1,0 +1,59 @@
+// Runs one scenario script through `kiko sim` with the internet probe pointed at a server of our
+// own on 127.0.0.1, so that no scenario reaches outside the machine. Header comments of the
+// script choose the setting:
+//   # probe: working          the probe's address answers 204 (default: nothing listens there)
+//   # device: Devices/X.json  the device profile, relative to the assets folder
+//
+//   kiko_scenario KIKO ASSETS SCRIPT [OVERLAY]
+
+#include "LocalServer.h"
+#include "TestEngine.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::cerr << "usage: kiko_scenario KIKO ASSETS SCRIPT [OVERLAY]\n";
+        return 2;
+    }
+    const std::string kiko = argv[1], assets = argv[2], script = argv[3];
+    bool working = false;
+    std::string device;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line) && line.starts_with("#");) {
+        if (line == "# probe: working") working = true;
+        if (line.starts_with("# device: ")) device = assets + "/" + line.substr(10);
+    }
+
+    std::optional<kiko::test::LocalServer> server;
+    if (working) server.emplace(204);
+    const std::string url = server ? server->Url() : kiko::test::ClosedPortUrl();
+    const kiko::test::TempDir probe;
+    probe.Write("Resources/WebsiteSettingsData.json", R"({"websitesToPing": [")" + url + R"("]})");
+
+    std::vector<std::string> args{kiko, "sim", "--fresh", "--seed", "1", "--overlay", probe.Path().string()};
+    if (argc == 5) args.insert(args.end(), {"--overlay", argv[4]});
+    if (!device.empty()) args.insert(args.end(), {"--device", device});
+    args.push_back(script);
+    std::vector<char*> cargs;
+    for (std::string& a : args) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, kiko.c_str(), nullptr, nullptr, cargs.data(), environ) != 0) {
+        std::cerr << "kiko_scenario: cannot run " << kiko << '\n';
+        return 2;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
