@@ -50,6 +50,15 @@ void AdController::Describe(TypeInfo<AdController>& t) {
     t.Field("showCrossPromotions", &AdController::showCrossPromotions);
     t.Field("showBannerBackground", &AdController::showBannerBackground);
     t.Field("useRemoteConfig", &AdController::useRemoteConfig);
+    t.Field("remoteConfigJsonVariablsName", &AdController::remoteConfigJsonVariablsName);
+    t.Field("remoteConfigDelayTimeVariableName", &AdController::remoteConfigDelayTimeVariableName);
+    t.Field("remoteConfigEnableAdsAnalysis", &AdController::remoteConfigEnableAdsAnalysis);
+    t.Field("remoteConnfigLowEndDevice", &AdController::remoteConnfigLowEndDevice);
+    t.Field("ShowRewardedInterstitial", &AdController::ShowRewardedInterstitial);
+    t.Field("PreCasheRewarded", &AdController::PreCasheRewarded);
+    t.Field("SendLevelAnalytics", &AdController::SendLevelAnalytics);
+    t.Field("ShowBannerBg", &AdController::ShowBannerBg);
+    t.Field("ShowAOAonGameStart", &AdController::ShowAOAonGameStart);
     t.Field("jsonDefaultValue", &AdController::jsonDefaultValue);
     t.Field("lowEndDevicesDefaultJson", &AdController::lowEndDevicesDefaultJson);
     t.Method("DisplayBannerAd", &AdController::DisplayBannerAd);
@@ -128,7 +137,8 @@ void AdController::OnInternetProcessComplete(ConnectionResult result) {
     Log::Info(result == ConnectionResult::Working ? "------Internet Available------"
                                                   : "------No Internet Available------");
     AdConstants::shouldShowRateMenu = AdConstants::isInternetAvaialble;
-    InitializeAdmob();
+    if (useRemoteConfig) FetchFireBase();
+    else InitializeAdmob();
 }
 
 void AdController::InitializeAdmob() {

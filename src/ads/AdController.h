@@ -14,6 +14,7 @@
 #include "platform/engine/Event.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
+#include "platform/sdk/remoteconfig/RemoteConfig.h"
 
 #include <array>
 #include <chrono>
@@ -73,8 +74,16 @@ public:
     bool showCrossPromotions = false;
     /// Let the banner background draw its marker label.
     bool showBannerBackground = false;
+    /// Fetch remote configuration before the ads SDK starts.
     bool useRemoteConfig = false;
+    /// Remote key names: a remote key sets a value when the name contains the key.
+    std::string remoteConfigJsonVariablsName, remoteConfigDelayTimeVariableName, remoteConfigEnableAdsAnalysis,
+        remoteConnfigLowEndDevice, ShowRewardedInterstitial, PreCasheRewarded, SendLevelAnalytics, ShowBannerBg,
+        ShowAOAonGameStart;
+    /// The device-tiering texts (remote configuration may replace them).
     std::string jsonDefaultValue, lowEndDevicesDefaultJson;
+    /// The remote values read at the last successful fetch.
+    remoteconfig::Values fetchValue;
 
     // ---- Companions, found or added at start-up
     Ref<CrossPromoManager> crossPromoManager;
@@ -121,6 +130,8 @@ public:
         cancelRewardedAdMethod, rewardedInterstitialAdLoadMethod, rewardedInterstitialAdLoadFailedMethod,
         rewardedInterstitialAdShowingMethod, rewardedInterstitialAdShowingFailedMethod, reviewDialogMethod,
         crossPromotiongMethod;
+    /// Raised with the remote values once they are fetched; a hook for game code.
+    static inline Event<const remoteconfig::Values&> onFirebaseRemoteConfigSuccess;
 
     static void Describe(TypeInfo<AdController>& t);
 
@@ -140,6 +151,15 @@ public:
     void InitializeAdmob();
     /// The Ping check's rule: a round trip of 1 to 499 ms counts as internet.
     [[nodiscard]] static bool IsPingReplyInternet(int milliseconds);
+
+    // ---- Remote configuration
+    /// Fetches the remote values afresh; FetchComplete follows on the main thread.
+    void FetchDataAsync();
+    void FetchComplete(remoteconfig::TaskStatus status);
+    /// Applies the active remote values, then starts the ads SDK.
+    void FetchKeysFromFirebase();
+    void FirebaseRemoteConfigSuccess(const remoteconfig::Values& values);
+    [[nodiscard]] const std::string& getJsonRemoteConfigValue() const { return jsonDefaultValue; }
 
     // ---- Game states, music and rewards
     /// Turns AdConstants::currentState into an ad request.
@@ -257,6 +277,9 @@ private:
     void CheckInternetWithSelectedMethod();
     Routine checkingPing();
     void OnInternetProcessComplete(QuonInternetAvailability::ConnectionResult result);
+    void FetchFireBase();
+    /// Applies one remote key to every configured name that contains it.
+    void ApplyRemoteKey(const std::string& key, const remoteconfig::ConfigValue& value);
     void HandleInitCompleteAction(const ads::InitializationStatus& status);
     Routine LoadingAds();
     Routine DecideForReward();

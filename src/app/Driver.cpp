@@ -2,6 +2,7 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
+#include "ads/AppOpenAdManager.h"
 #include "ads/TierBasedAdManager.h"
 #include "platform/device/Device.h"
 
@@ -408,6 +409,9 @@ void Driver::PrintAds() const {
                          "(showing {})\n",
                          loaded(c->rewardedAd), c->isRewardedAdBeingRequested, held(c->rewardedInterstitialAd),
                          c->isRewardedInterstitialAdBeingRequested, held(c->openAd), c->isOpenAdBeingRequested);
+    if (const AppOpenAdManager* open = AppOpenAdManager::instance.get())
+        m_out << fmt::format("ads: app-open manager {} (showing {}), tier {}\n", held(open->ad), open->isShowingAd,
+                             open->tierIndex);
     m_out << fmt::format("ads: banner {}, adaptive {}, native {}\n", held(c->bannerView), held(c->adaptiveBannerView),
                          held(c->nativeBannerView));
     for (const ads::BannerViewInfo& view : ads::TestAdNetwork::Current().BannerViews())

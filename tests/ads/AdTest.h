@@ -6,6 +6,7 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
+#include "ads/AppOpenAdLauncher.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/CrossPromoManager.h"
 #include "ads/LoadAdsController.h"
@@ -13,6 +14,14 @@
 #include "platform/sdk/ads/TestAdNetwork.h"
 
 namespace kiko::test {
+
+/// Reaches the launcher's single-instance bookkeeping, which outlives each test's engine.
+struct LauncherState : Singleton<AppOpenAdLauncher> {
+    static void Reset() {
+        applicationIsQuitting = false;
+        _instance = nullptr;
+    }
+};
 
 /// Puts every static of the ad plug-in back to its value at process start.
 inline void ResetAdPlugin() {
@@ -48,8 +57,12 @@ inline void ResetAdPlugin() {
                        &AdController::rewardedInterstitialAdShowingFailedMethod, &AdController::reviewDialogMethod,
                        &AdController::crossPromotiongMethod})
         e->Clear();
+    AdController::onFirebaseRemoteConfigSuccess.Clear();
     TierBasedAdManager::instance.reset();
+    AppOpenAdManager::instance.reset();
     AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::ConfigOpenApp = AppOpenAdManager::ConfigResumeApp = true;
+    LauncherState::Reset();
     LoadAdsController::isSpawned = false;
     CrossPromoManager::seq_CrossPromo = 0;
 }

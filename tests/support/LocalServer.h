@@ -11,19 +11,19 @@
 
 namespace kiko::test {
 
-// A local HTTP server answering `status` on every path, after `delay`, or holding each request
-// until the server goes away.
+// A local HTTP server answering `status` with `body` on every path, after `delay`, or holding
+// each request until the server goes away.
 class LocalServer {
 public:
-    explicit LocalServer(int status, bool hang = false, std::chrono::milliseconds delay = {}) {
-        m_server.Get(".*", [this, status, hang, delay](const httplib::Request&, httplib::Response& response) {
+    explicit LocalServer(int status, bool hang = false, std::chrono::milliseconds delay = {}, std::string body = "ok") {
+        m_server.Get(".*", [this, status, hang, delay, body](const httplib::Request&, httplib::Response& response) {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (hang)
                 m_released.wait(lock, [this] { return m_release; });
             else
                 m_released.wait_for(lock, delay, [this] { return m_release; });
             response.status = status;
-            response.set_content("ok", "text/plain");
+            response.set_content(body, "text/plain");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });

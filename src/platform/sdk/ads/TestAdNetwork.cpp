@@ -1,5 +1,6 @@
 #include "platform/sdk/ads/TestAdNetwork.h"
 
+#include "platform/device/Device.h"
 #include "platform/engine/SceneReader.h"
 
 #include <algorithm>
@@ -149,14 +150,16 @@ void TestAdNetwork::Load(
     Schedule(unit.latency, [this, weak = std::weak_ptr(slot), serial, unit, done = std::move(done)] {
         const auto loading = weak.lock();
         if (!loading || loading->loadSerial != serial) return;
+        // Without a network nothing is served, whatever the unit would do.
+        const bool online = Application::internetReachability() != NetworkReachability::NotReachable;
+        const bool fill = online && unit.fill;
         loading->loading = false;
-        loading->loaded = unit.fill;
-        loading->responseInfo =
-            ResponseInfo{"test-response-" + std::to_string(m_nextResponse++), unit.fill ? unit.adapter : ""};
-        if (unit.fill)
+        loading->loaded = fill;
+        loading->responseInfo = ResponseInfo{"test-response-" + std::to_string(m_nextResponse++), fill ? unit.adapter : ""};
+        if (fill)
             done(loading, std::nullopt);
         else
-            done(loading, AdError{unit.errorMessage});
+            done(loading, AdError{online ? unit.errorMessage : "Network Error"});
     });
 }
 

@@ -14,7 +14,8 @@
 //     "units": [ { "adUnitId": "unit-1", "fill": false, "errorMessage": "Timeout" } ]
 //   }
 //
-// Every key is optional; a unit's omitted keys take the "defaults". Bad data is logged as one
+// Every key is optional; a unit's omitted keys take the "defaults". While the device reports no
+// network, every load fails with "Network Error". Bad data is logged as one
 // error line naming the file and the place, and the built-in behaviour is used instead.
 //
 // Timing: all waits are in the engine's real time, advanced by one system at the start of each
