@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     Options options;
     options.assets = KIKO_ASSETS_DIR;
 
-    double storySeconds = 10;
+    double storySeconds = 20;
     CLI::App* story = app.add_subcommand("story", "Play the game headless and print its log");
     AddCommonOptions(*story, options);
     story->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();

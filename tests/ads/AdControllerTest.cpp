@@ -370,6 +370,22 @@ TEST_F(AdControllerTest, BannersHideDuringFullScreenAdsAndTheMarkerIsDrawn) {
     EXPECT_TRUE(controller->bannerView->IsShown());
 }
 
+TEST_F(AdControllerTest, TheBannerBackgroundFollowsTheSafeArea) {
+    Boot();
+    BannerBgManager& bg = *controller->bannerBGScript;
+    EXPECT_EQ(bg.LastSafeArea, (ScreenRect{96, 0, 2304, 1080}));
+    bg.Logging = true;
+    bg.LastSafeArea = {};  // as if the phone had turned
+    Frames(1);
+    EXPECT_EQ(CountLogged("New safe area applied to AdController(Clone): x=96, y=0, w=2304, h=1080 on full extents "
+                          "w=2400, h=1080"),
+              1);
+    Frames(1);
+    EXPECT_EQ(CountLogged("New safe area applied to AdController(Clone): x=96, y=0, w=2304, h=1080 on full extents "
+                          "w=2400, h=1080"),
+              1);
+}
+
 // ---- What phones do to ads
 
 TEST_F(AdControllerTest, AnEarnedRewardJustAfterTheCloseStillCountsALaterOneDoesNot) {

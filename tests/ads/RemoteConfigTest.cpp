@@ -130,6 +130,14 @@ TEST_F(RemoteKeysTest, ADocumentThatIsNotJsonIsAFetchFailure) {
     EXPECT_TRUE(AdsInitialised());
 }
 
+TEST_F(RemoteKeysTest, ARemoteDeviceSettingsTextThatIsNotJsonIsIgnoredByDeviceTiering) {
+    Boot(R"({"DeviceSettingsJson": "{ not json", "AdDelayTime": 40})");
+    EXPECT_EQ(controller->jsonDefaultValue, "{ not json");
+    EXPECT_EQ(controller->showAdDelay, 40);
+    EXPECT_TRUE(AdsInitialised());
+    EXPECT_TRUE(AdConstants::showRewardedAd);
+}
+
 TEST_F(RemoteKeysTest, SubscribersHearTheFetchedValues) {
     std::size_t heard = 0;
     AdController::onFirebaseRemoteConfigSuccess.Subscribe([&heard](const remoteconfig::Values& v) { heard = v.size(); });
