@@ -61,14 +61,8 @@ void AdController::Describe(TypeInfo<AdController>& t) {
     t.Field("ShowAOAonGameStart", &AdController::ShowAOAonGameStart);
     t.Field("jsonDefaultValue", &AdController::jsonDefaultValue);
     t.Field("lowEndDevicesDefaultJson", &AdController::lowEndDevicesDefaultJson);
+    // Run by name after full-screen ads.
     t.Method("DisplayBannerAd", &AdController::DisplayBannerAd);
-    t.Method("ChangeState", &AdController::ChangeState);
-    t.Method("ShowBannerAd", static_cast<void (AdController::*)()>(&AdController::ShowBannerAd));
-    t.Method("ShowAdaptiveBannerAd", &AdController::ShowAdaptiveBannerAd);
-    t.Method("showNativeBannerAd", &AdController::showNativeBannerAd);
-    t.Method("hideNativeBannerAd", &AdController::hideNativeBannerAd);
-    t.Method("HideAdaptiveBannerAd", &AdController::HideAdaptiveBannerAd);
-    t.Method("OnLowMemory", &AdController::OnLowMemory);
 }
 
 void AdController::Awake() {
@@ -82,9 +76,11 @@ void AdController::Start() {
     AdConstants::isInitialized = true;
 }
 
-void AdController::OnDestroy() {
-    if (m_lowMemorySubscribed) Application::lowMemory().Unsubscribe(m_lowMemoryToken);
-    m_lowMemorySubscribed = false;
+void AdController::OnDestroy() { UnsubscribeLowMemory(); }
+
+void AdController::UnsubscribeLowMemory() {
+    if (m_lowMemoryToken != 0) Application::lowMemory().Unsubscribe(m_lowMemoryToken);
+    m_lowMemoryToken = 0;
 }
 
 namespace {
@@ -147,12 +143,7 @@ void AdController::InitializeAdmob() {
     remoteDeviceSettings->ApplyDeviceSettings(jsonDefaultValue);
     remoteDeviceSettings->ApplyDeviceModelSettings(lowEndDevicesDefaultJson);
     if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->SendDevicModel();
-    if (!m_lowMemorySubscribed) {
-        m_lowMemoryToken = Application::lowMemory().Subscribe([self = Ref<AdController>(this)] {
-            if (AdController* c = self.Get()) c->OnLowMemory();
-        });
-        m_lowMemorySubscribed = true;
-    }
+    if (m_lowMemoryToken == 0) m_lowMemoryToken = Application::lowMemory().Subscribe(Bind(&AdController::OnLowMemory));
     if (!AdConstants::GetInternetStatus()) {
         Log::Info("------ ADS INITIALIZING FAILED -------");
         canShowAds = true;
@@ -188,8 +179,7 @@ void AdController::OnLowMemory() {
     if (DeviceSettingsManager* settings = remoteDeviceSettings.Get()) settings->ApplyLowMemorySettings();
     AdConstants::EnableGC();
     Resources::UnloadUnusedAssets();
-    if (m_lowMemorySubscribed) Application::lowMemory().Unsubscribe(m_lowMemoryToken);
-    m_lowMemorySubscribed = false;
+    UnsubscribeLowMemory();
 }
 
 Routine AdController::LoadingAds() {

@@ -113,11 +113,9 @@ public:
     std::shared_ptr<ads::AppOpenAd> openAd;
     /// The full-screen kind asked for last (static or interstitial), read when a cross promotion closes.
     AdType cur_AdType = AdType::STATIC;
-    bool isGaveRewardCalled = false;
     bool isNoRewardedCalled = false;
     /// The background music was on when an ad started.
     bool Music = false;
-    int DestroyBannerViewAfterTime = 60;
     static inline std::string androidID, iosId;
 
     // ---- Static events (lock-free subscription)
@@ -151,6 +149,11 @@ public:
     void InitializeAdmob();
     /// The Ping check's rule: a round trip of 1 to 499 ms counts as internet.
     [[nodiscard]] static bool IsPingReplyInternet(int milliseconds);
+    /// Reports one ad event to analytics when the analytics front exists.
+    static void Analytics(AdConstants::AdsAnalysisState kind);
+    /// Reports a paid event of `adString` when the analytics front exists (the ad may be gone).
+    static void PaidAnalytics(const std::string& adString, const std::optional<ads::ResponseInfo>& info,
+                              const ads::AdValue& value);
 
     // ---- Remote configuration
     /// Fetches the remote values afresh; FetchComplete follows on the main thread.
@@ -293,11 +296,7 @@ private:
     [[nodiscard]] bool IsAdAvailable() const;
     /// Clears the kind's guard and marks that a full-screen ad of the controller was on screen.
     void MarkShown(bool& guard);
-    /// Reports one ad event to analytics when the analytics front exists.
-    static void Analytics(AdConstants::AdsAnalysisState kind);
-    /// Reports a paid event of `adString` when the analytics front exists (the ad may be gone).
-    static void PaidAnalytics(const std::string& adString, const std::optional<ads::ResponseInfo>& info,
-                              const ads::AdValue& value);
+
 
     // Full-screen callbacks.
     void Callback_StaticAdLoaded();
@@ -356,8 +355,9 @@ private:
     /// The rewarded ad whose reward is being decided: kept until the decision, so that an earned
     /// reward reported just after the close still counts, then released so a later one cannot.
     std::shared_ptr<ads::FullScreenAd> m_deciding;
+    /// The low-memory subscription; 0 when there is none.
     Event<>::Token m_lowMemoryToken = 0;
-    bool m_lowMemorySubscribed = false;
+    void UnsubscribeLowMemory();
 };
 
 }  // namespace kiko

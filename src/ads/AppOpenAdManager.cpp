@@ -1,8 +1,8 @@
 #include "ads/AppOpenAdManager.h"
 
 #include "ads/AdConstants.h"
-#include "analytics/QuonAnalysisManager.h"
-#include "platform/engine/Engine.h"
+#include "ads/AdController.h"
+#include "ads/AdTiers.h"
 
 #include <fmt/format.h>
 
@@ -13,12 +13,10 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
     return *instance;
 }
 
-bool AppOpenAdManager::IsAdAvailable() const {
-    return ad && DateTime::UtcNow() - loadTime < std::chrono::hours(4);
-}
+bool AppOpenAdManager::IsAdAvailable() const { return ad && AdTiers::IsFresh(loadTime); }
 
 void AppOpenAdManager::LoadAOA() {
-    const std::string id = tierIndex == 2 ? ID_TIER_2 : tierIndex == 3 ? ID_TIER_3 : ID_TIER_1;
+    const std::string id = AdTiers::IdOf(tierIndex, ID_TIER_1, ID_TIER_2, ID_TIER_3);
     Log::Info(fmt::format("Start request Open App Ads: Tier{}- ID:{}", tierIndex, id));
     // The manager lives for the whole process, so the completion may refer to it.
     ads::AppOpenAd::Load(id, ScreenOrientation::LandscapeLeft, {},
@@ -31,11 +29,7 @@ void AppOpenAdManager::OnLoaded(const std::string& id, std::shared_ptr<ads::AppO
                                 const std::optional<ads::AdError>& error) {
     if (error) {
         Log::Info(fmt::format("Failed to load AOA tier {} - id: {}. Reason: {}", tierIndex, id, error->GetMessage()));
-        if (++tierIndex > 3) {
-            tierIndex = 1;
-            return;
-        }
-        LoadAOA();
+        if (AdTiers::Next(tierIndex)) LoadAOA();
         return;
     }
     Log::Info("LoadAppOpenAd App open ad is loaded");
@@ -57,8 +51,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
         ad->OnAdDidPresentFullScreenContent = [this] { HandleAdDidPresentFullScreenContent(); };
         ad->OnAdDidRecordImpression = [this] { HandleAdDidRecordImpression(); };
         ad->OnPaidEvent = [](const ads::AdValue& v) { HandlePaidEvent(v); };
-        if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
-            analytics->AdAnalysis(AdConstants::AdsAnalysisState::ad_app_open);
+        AdController::Analytics(AdConstants::AdsAnalysisState::ad_app_open);
         ad->Show();
         return;
     }

@@ -1,7 +1,7 @@
 #include "ads/CrossPromoManager.h"
 
+#include "ads/AdController.h"
 #include "ads/CrossPromotionDialog.h"
-#include "analytics/QuonAnalysisManager.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -19,9 +19,8 @@ void CrossPromoManager::Awake() { instance = this; }
 
 void CrossPromoManager::ShowCrossPromotion(bool isRewarded) {
     if (CPObbject || crossPromos.empty()) return;
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
-        analytics->AdAnalysis(isRewarded ? AdConstants::AdsAnalysisState::ad_cp_rewarded
-                                         : AdConstants::AdsAnalysisState::ad_cp_interstitial);
+    AdController::Analytics(isRewarded ? AdConstants::AdsAnalysisState::ad_cp_rewarded
+                                       : AdConstants::AdsAnalysisState::ad_cp_interstitial);
     const int last = static_cast<int>(crossPromos.size()) - 1;
     // The index outlives the manager, so a later manager may hold fewer cards: start over then.
     if (seq_CrossPromo < 0 || seq_CrossPromo > last) seq_CrossPromo = 0;

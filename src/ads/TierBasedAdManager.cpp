@@ -2,7 +2,7 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
-#include "analytics/QuonAnalysisManager.h"
+#include "ads/AdTiers.h"
 
 #include <fmt/format.h>
 
@@ -13,14 +13,13 @@ TierBasedAdManager& TierBasedAdManager::Instance() {
     return *instance;
 }
 
-std::string TierBasedAdManager::GetCurrentAdID() const {
-    if (tierIndex == 2) return ID_TIER_2;
-    if (tierIndex == 3) return ID_TIER_3;
-    return ID_TIER_1;
-}
+std::string TierBasedAdManager::GetCurrentAdID() const { return AdTiers::IdOf(tierIndex, ID_TIER_1, ID_TIER_2, ID_TIER_3); }
 
-bool TierBasedAdManager::IsAdAvailable() const {
-    return interstitialAd && DateTime::UtcNow() - loadTime < std::chrono::hours(4);
+bool TierBasedAdManager::IsAdAvailable() const { return interstitialAd && AdTiers::IsFresh(loadTime); }
+
+void TierBasedAdManager::Reload() {
+    std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
+    if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
 }
 
 std::shared_ptr<ads::InterstitialAd> TierBasedAdManager::LoadInterstitialAd() {
@@ -61,8 +60,7 @@ void TierBasedAdManager::ShowAdIfAvailable() {
         if (IsAdAvailable() && !isShowingAd) {
             isAdBeingRequested = false;
             AdConstants::IsAdWasShowing = true;
-            if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
-                analytics->AdAnalysis(AdConstants::AdsAnalysisState::ad_static);
+            AdController::Analytics(AdConstants::AdsAnalysisState::ad_static);
             interstitialAd->Show();
             isShowingAd = true;
             return;
@@ -76,8 +74,7 @@ void TierBasedAdManager::ShowAdIfAvailable() {
         Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD IS NOT READY YET -------");
         if (loaded) return;
     }
-    std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
-    if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
+    Reload();
 }
 
 void TierBasedAdManager::Callback_interstitialAdLoaded() {
@@ -91,12 +88,7 @@ void TierBasedAdManager::Callback_interstitialAdLoadFailed(const ads::AdError& e
     Log::Info(fmt::format("[TierBasedAdManager] Failed to load Interstitial tier {} - id: {}. Reason: {}", tierIndex,
                           GetCurrentAdID(), error.GetMessage()));
     isAdBeingRequested = false;
-    if (++tierIndex > 3) {
-        tierIndex = 1;
-        return;
-    }
-    std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
-    if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
+    if (AdTiers::Next(tierIndex)) Reload();
 }
 
 void TierBasedAdManager::Callback_interstitialAdShowing() {
@@ -104,8 +96,7 @@ void TierBasedAdManager::Callback_interstitialAdShowing() {
                           tierIndex, GetCurrentAdID()));
     AdController* controller = AdController::instance.Get();
     if (controller) controller->StartRoutine(controller->TurnOfSounds());
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
-        analytics->AdAnalysis(AdConstants::AdsAnalysisState::ad_interstitial);
+    AdController::Analytics(AdConstants::AdsAnalysisState::ad_interstitial);
     if (controller && controller->bannerView) controller->bannerView->Hide();
     isAdBeingRequested = false;
 }
@@ -134,11 +125,7 @@ void TierBasedAdManager::Callback_interstitialAdClosed() {
 
 void TierBasedAdManager::Callback_interstitialAdPaidEvent(const ads::AdValue& value) {
     Log::Info("[TierBasedAdManager] ------ PAID EVENT INTERSITIAL AD ------");
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) {
-        const std::optional<ads::ResponseInfo> info =
-            interstitialAd ? interstitialAd->GetResponseInfo() : std::optional<ads::ResponseInfo>{};
-        analytics->PaidAdAnalytics("INTERSTITIAL", info ? &*info : nullptr, &value);
-    }
+    AdController::PaidAnalytics("INTERSTITIAL", interstitialAd ? interstitialAd->GetResponseInfo() : std::nullopt, value);
 }
 
 }  // namespace kiko

@@ -42,6 +42,8 @@ private:
     /// Held and loaded less than 4 hours ago.
     [[nodiscard]] bool IsAdAvailable() const;
     [[nodiscard]] static ads::AdRequest CreateAdRequest() { return {}; }
+    /// Requests the current tier into the manager and the controller alike (none when refused).
+    void Reload();
 
     void Callback_interstitialAdLoaded();
     void Callback_interstitialAdLoadFailed(const ads::AdError& error);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 namespace kiko {
@@ -131,10 +132,13 @@ void Engine::ReportDataError(const std::string& message) {
 void Engine::SetTimeScale(double scale) { m_clock.timeScale = std::max(0.0, scale); }
 
 void Engine::Frame(double realSeconds) {
-    if (m_outsideWork.load() > 0)
+    // The wall clock is read only while outside work runs; the first frame of a run of such work
+    // goes at once, the following ones keep to their real duration.
+    if (m_outsideWork.load() > 0) {
         std::this_thread::sleep_until(m_lastFrameWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                             std::chrono::duration<double>(realSeconds)));
-    m_lastFrameWall = std::chrono::steady_clock::now();
+        m_lastFrameWall = std::chrono::steady_clock::now();
+    }
     m_clock.frameCount++;
     m_clock.unscaledDeltaTime = realSeconds;
     // A long frame (a stall, a slow machine) advances game time by at most maximumDeltaTime.
@@ -144,6 +148,7 @@ void Engine::Frame(double realSeconds) {
 
     RunPosted();
     RunStarts();
+    RunTimed();
     RunSystems(FramePhase::Input);
     RunPhysicsSteps();
     RunFrameList<&Behaviour::Update>(0);
@@ -173,6 +178,24 @@ void Engine::RunPosted() {
     }
     for (auto& work : m_postedScratch) Guard(work);
     m_postedScratch.clear();
+}
+
+void Engine::PostAfter(double realSeconds, std::function<void()> work) {
+    m_timed.push_back(TimedWork{m_clock.realtime + std::max(0.0, realSeconds), m_timedOrder++, std::move(work)});
+}
+
+void Engine::RunTimed() {
+    if (m_timed.empty()) return;
+    const double now = m_clock.realtime + kTimeEpsilon;
+    const auto notDue = std::stable_partition(m_timed.begin(), m_timed.end(),
+                                              [now](const TimedWork& w) { return w.due > now; });
+    std::move(notDue, m_timed.end(), std::back_inserter(m_timedDue));
+    m_timed.erase(notDue, m_timed.end());
+    std::sort(m_timedDue.begin(), m_timedDue.end(), [](const TimedWork& a, const TimedWork& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (TimedWork& w : m_timedDue) Guard(w.run);
+    m_timedDue.clear();
 }
 
 void Engine::RunStarts() {

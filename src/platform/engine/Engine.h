@@ -5,7 +5,8 @@
 // (GameObject::Find, Time, SceneManager, Resources, PlayerPrefs) or Engine::Current().
 //
 // One frame, in order:
-//   work posted from other threads → Start of newly enabled components → input systems → physics steps (each: FixedUpdate,
+//   work posted from other threads → Start of newly enabled components → work posted for a
+//   real-time moment that has come → input systems → physics steps (each: FixedUpdate,
 //   simulation systems, routines waiting for a physics step) → Update → due routines, then due
 //   delayed calls → animation systems → LateUpdate → end of frame (due and deferred destroys,
 //   then a pending scene load, then the preference store's commit) → drawing pass (OnGUI, then
@@ -171,6 +172,11 @@ public:
     /// Queues `work` to run on the main thread at the start of the next frame, before Start; safe
     /// to call from any thread (worker threads report their results this way).
     void Post(std::function<void()> work);
+    /// Runs `work` on the main thread in the first frame that begins `realSeconds` of real time
+    /// from now or later (0: the next frame), after Start and before the input systems; never
+    /// inside the call. Work due in the same frame runs by due time, then in the order posted;
+    /// work posted meanwhile waits for a later frame. Main thread only.
+    void PostAfter(double realSeconds, std::function<void()> work);
 
     // ---- Application events
     /// Sends OnApplicationPause to every active component, then to the services; pausing commits
@@ -220,6 +226,7 @@ private:
     void FinishRoutine(RoutineEntry& entry);
     void StopEntry(RoutineEntry& entry);
     void RunPosted();
+    void RunTimed();
     void RunStarts();
     void RunPhysicsSteps();
     void RunRoutines(bool physicsStep);
@@ -282,6 +289,14 @@ private:
     std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
     std::vector<std::function<void()>> m_postedScratch;
+    struct TimedWork {
+        double due;
+        std::uint64_t order;
+        std::function<void()> run;
+    };
+    std::vector<TimedWork> m_timed;
+    std::vector<TimedWork> m_timedDue;
+    std::uint64_t m_timedOrder = 0;
 
     std::unique_ptr<PrefsStore> m_prefs;
     std::vector<std::string> m_dataErrors;

@@ -9,8 +9,6 @@ namespace kiko::ads {
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
-
 const AdError kNotReady{"The ad is not ready to be shown."};
 const AdError kAnotherOnScreen{"Another ad is already being shown."};
 const AdError kFailedToShow{"The ad failed to show."};
@@ -59,12 +57,7 @@ void TestAdNetworkSettings::Describe(TypeInfo<TestAdNetworkSettings>& t) {
     t.Field("units", &TestAdNetworkSettings::units);
 }
 
-TestAdNetwork::TestAdNetwork(Engine& engine) : m_engine(engine) {
-    LoadSettings();
-    m_system = m_engine.AddSystem(FramePhase::Input, [this] { Tick(); });
-}
-
-TestAdNetwork::~TestAdNetwork() { m_engine.RemoveSystem(m_system); }
+TestAdNetwork::TestAdNetwork(Engine& engine) : m_engine(engine) { LoadSettings(); }
 
 void TestAdNetwork::LoadSettings() {
     const std::string relative = std::string(kSettingsPath) + ".json";
@@ -309,26 +302,6 @@ std::vector<FullScreenAdInfo> TestAdNetwork::FullScreenAds() const {
         out.push_back({slot->format, slot->adUnitId, slot->loading, slot->loaded, slot == showing});
     }
     return out;
-}
-
-// ---- The frame ------------------------------------------------------------------------------
-
-void TestAdNetwork::Schedule(double delay, std::function<void()> run) {
-    const Engine::Clock& clock = m_engine.GetClock();
-    m_tasks.push_back(Task{clock.realtime + std::max(0.0, delay), m_nextOrder++, std::move(run)});
-}
-
-void TestAdNetwork::Tick() {
-    // Work scheduled from here on (by these tasks or the callbacks they make, or later in this
-    // frame) waits for a later frame, so nothing completes inside the call that asked for it.
-    const double now = m_engine.GetClock().realtime;
-    std::vector<Task> due;
-    std::vector<Task> later;
-    for (Task& t : m_tasks) (t.due <= now + kTimeEpsilon ? due : later).push_back(std::move(t));
-    m_tasks = std::move(later);
-    std::sort(due.begin(), due.end(),
-              [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (Task& t : due) m_engine.Guard(t.run);
 }
 
 }  // namespace kiko::ads

@@ -18,8 +18,8 @@
 // network, every load fails with "Network Error". Bad data is logged as one
 // error line naming the file and the place, and the built-in behaviour is used instead.
 //
-// Timing: all waits are in the engine's real time, advanced by one system at the start of each
-// frame (input phase), so callbacks arrive on the main thread during a frame, never inside the
+// Timing: all waits are in the engine's real time (Engine::PostAfter, at the start of each
+// frame), so callbacks arrive on the main thread during a frame, never inside the
 // call that asked, one frame after it at the earliest. Per ad object they keep the order of a
 // real SDK: loaded or failed to load; then opened or failed to show; the earned reward before
 // closed (unless the show is set to deliver it after).
@@ -140,7 +140,6 @@ public:
     static constexpr const char* kSettingsPath = "Ads/TestAdNetwork";
 
     explicit TestAdNetwork(Engine& engine);
-    ~TestAdNetwork() override;
     /// The player switching away and back: an ad on screen closes when the app resumes.
     void OnApplicationPause(bool paused) override;
 
@@ -192,11 +191,6 @@ public:
                  const detail::AdEventArgs& args = {});
 
 private:
-    struct Task {
-        double due;
-        std::uint64_t order;
-        std::function<void()> run;
-    };
     struct ShowState {
         std::uint64_t id;
         std::weak_ptr<detail::AdSlot> slot;
@@ -207,8 +201,8 @@ private:
     };
 
     void LoadSettings();
-    void Tick();
-    void Schedule(double delay, std::function<void()> run);
+    /// Runs `run` on the main thread `delay` real seconds from now (0: the next frame).
+    void Schedule(double delay, std::function<void()> run) { m_engine.PostAfter(delay, std::move(run)); }
     /// Pauses or resumes the app on the ad's behalf (not taken for the player switching away).
     void PauseApp(bool paused);
     void Open(std::uint64_t id);
@@ -221,7 +215,6 @@ private:
     [[nodiscard]] detail::AdEventArgs PaidArgs(const AdUnitBehaviour& unit) const;
 
     Engine& m_engine;
-    int m_system = 0;
     TestAdNetworkSettings m_settings;
     std::map<std::string, AdUnitBehaviour> m_units;
     std::optional<ShowPlan> m_nextShow;
@@ -230,9 +223,7 @@ private:
     bool m_pausingApp = false;
     std::optional<ShowState> m_show;
     std::uint64_t m_nextShowId = 1;
-    std::uint64_t m_nextOrder = 0;
     std::uint64_t m_nextResponse = 1;
-    std::vector<Task> m_tasks;
     std::vector<std::weak_ptr<detail::AdSlot>> m_slots;
 };
 

@@ -3,12 +3,11 @@
 #include "platform/device/Device.h"
 #include "platform/device/WebRequest.h"
 #include "platform/engine/Asset.h"
+#include "platform/engine/SceneReader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace kiko::remoteconfig {
 
@@ -49,40 +48,33 @@ RemoteConfig::RemoteConfig(Engine& engine) : m_engine(engine) {
     } catch (const DataError& e) {
         engine.ReportDataError(e.what());
     }
-    m_system = engine.AddSystem(FramePhase::Input, [this] { Tick(); });
 }
 
-RemoteConfig::~RemoteConfig() { m_engine.RemoveSystem(m_system); }
+RemoteConfig::~RemoteConfig() = default;
 
-void RemoteConfig::After(double seconds, std::function<void()> run) {
-    m_pending.push_back({m_engine.GetClock().realtime + seconds, std::move(run)});
-}
+void RemoteConfig::After(double seconds, std::function<void()> run) { m_engine.PostAfter(seconds, std::move(run)); }
 
-void RemoteConfig::Tick() {
-    if (m_request && m_request->isDone()) {
-        const std::unique_ptr<WebRequest> request = std::move(m_request);
-        Values values;
-        if (request->result() != WebRequestResult::Success) {
-            Log::Warning("Remote configuration fetch from " + request->url() + " failed: " + request->error());
-            Finish(FetchStatus::Failure, FailureReason::Error, TaskStatus::Faulted);
-        } else if (!Parse(request->downloadHandlerText(), request->url(), values)) {
-            Finish(FetchStatus::Failure, FailureReason::Error, TaskStatus::Faulted);
-        } else {
-            m_fetched = std::move(values);
-            Finish(FetchStatus::Success, FailureReason::Invalid, TaskStatus::RanToCompletion);
-        }
+void RemoteConfig::PollRequest() {
+    if (!m_request->isDone()) {
+        After(0, [this] { PollRequest(); });
+        return;
     }
-    const double now = m_engine.GetClock().realtime;
-    std::vector<Pending> due;
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->due <= now + 1e-9) {
-            due.push_back(std::move(*it));
-            it = m_pending.erase(it);
-        } else {
-            ++it;
-        }
+    const std::unique_ptr<WebRequest> request = std::move(m_request);
+    Values values;
+    if (request->result() != WebRequestResult::Success) {
+        Log::Warning("Remote configuration fetch from " + request->url() + " failed: " + request->error());
+        Finish(FetchStatus::Failure, FailureReason::Error, TaskStatus::Faulted);
+        return;
     }
-    for (Pending& p : due) m_engine.Guard(p.run);
+    std::string error;
+    const std::optional<Json> document = ParseJson(request->downloadHandlerText(), &error);
+    if (!document || !ReadValues(*document, request->url(), values)) {
+        if (!document) Log::Error("Remote configuration document " + request->url() + " is not a JSON object: " + error);
+        Finish(FetchStatus::Failure, FailureReason::Error, TaskStatus::Faulted);
+        return;
+    }
+    m_fetched = std::move(values);
+    Finish(FetchStatus::Success, FailureReason::Invalid, TaskStatus::RanToCompletion);
 }
 
 void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(TaskStatus)> done) {
@@ -122,6 +114,7 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::functio
         m_request = WebRequest::Get(m_settings.url);
         m_request->timeout = static_cast<int>(m_settings.timeout);
         (void)m_request->SendWebRequest();
+        After(0, [this] { PollRequest(); });
         return;
     }
     After(m_settings.latency, [this] {
@@ -157,34 +150,30 @@ void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
 }
 
 bool RemoteConfig::ReadLocal(Values& out) {
+    std::optional<std::filesystem::path> file;
     const std::filesystem::path profile = m_engine.Config().profile;
-    if (!profile.empty() && !m_settings.profileFile.empty()) {
-        const std::filesystem::path file = profile / m_settings.profileFile;
-        if (std::filesystem::exists(file)) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            return Parse(text.str(), file.string(), out);
-        }
-    }
-    const auto file = m_engine.FindAsset(m_settings.document + ".json");
+    if (!profile.empty() && !m_settings.profileFile.empty() && std::filesystem::exists(profile / m_settings.profileFile))
+        file = profile / m_settings.profileFile;
+    else
+        file = m_engine.FindAsset(m_settings.document + ".json");
     if (!file) {
         Log::Warning("Remote configuration: no document " + m_settings.document);
         return false;
     }
-    std::ifstream in(*file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file->string(), out);
+    try {
+        return ReadValues(ReadJsonFile(*file), file->string(), out);
+    } catch (const DataError& e) {
+        Log::Error(std::string("Remote configuration document is not a JSON object: ") + e.what());
+        return false;
+    }
 }
 
-bool RemoteConfig::Parse(const std::string& text, const std::string& where, Values& out) {
-    const std::optional<Json> document = ParseJson(text);
-    if (!document || !document->is_object()) {
+bool RemoteConfig::ReadValues(const Json& document, const std::string& where, Values& out) {
+    if (!document.is_object()) {
         Log::Error("Remote configuration document " + where + " is not a JSON object");
         return false;
     }
-    for (const auto& [key, value] : document->items())
+    for (const auto& [key, value] : document.items())
         out.emplace(key, ConfigValue(value.is_string() ? value.get<std::string>() : value.dump()));
     return true;
 }

@@ -112,23 +112,17 @@ public:
     [[nodiscard]] const Values& AllValues() const { return m_active; }
     [[nodiscard]] const ConfigInfo& Info() const { return m_info; }
 
-    /// For tests and the driver: how the next fetches end.
-    RemoteConfigSettings& Settings() { return m_settings; }
-
 private:
-    struct Pending {
-        double due;
-        std::function<void()> run;
-    };
-    void Tick();
     void After(double seconds, std::function<void()> run);
+    /// Checks the HTTP fetch in each frame until it has its answer.
+    void PollRequest();
     /// Reads the document from the profile file or the shipped asset; false with a log line when bad.
     bool ReadLocal(Values& out);
-    bool Parse(const std::string& text, const std::string& where, Values& out);
+    /// The values of a document; false with a log line when it is not a JSON object.
+    static bool ReadValues(const Json& document, const std::string& where, Values& out);
     void Finish(FetchStatus status, FailureReason reason, TaskStatus task);
 
     Engine& m_engine;
-    int m_system = 0;
     RemoteConfigSettings m_settings;
     ConfigInfo m_info;
     Values m_fetched;
@@ -136,8 +130,6 @@ private:
     bool m_fetchedOnce = false;
     std::vector<std::function<void(TaskStatus)>> m_waiting;
     std::unique_ptr<WebRequest> m_request;
-    double m_requestStarted = 0;
-    std::vector<Pending> m_pending;
 };
 
 }  // namespace remoteconfig
