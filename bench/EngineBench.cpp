@@ -4,6 +4,7 @@
 // Run: engine_bench [--benchmark_filter=REGEX]. The allocation count of a steady frame should
 // be 0; when it is not, KIKO_BENCH_TRACE_ALLOCS=1 prints where each allocation comes from.
 
+#include "BenchSupport.h"
 #include "CountingAllocator.h"
 
 #include "platform/engine/Engine.h"
@@ -25,31 +26,7 @@ constexpr int kBehavioursPerObject = 10;
 constexpr int kBehaviours = kObjects * kBehavioursPerObject;
 constexpr double kRoutineWait = 5;  // game seconds each routine of the frame scene waits
 
-/// A fresh folder under the system's temp dir, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiko-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
-    /// Writes `text` to `relative` (folders made as needed).
-    void Write(const std::filesystem::path& relative, const std::string& text) const {
-        const auto file = m_path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using kiko::bench::TempDir;
 
 // ---- The frame scene: 10,000 behaviours on 1,000 objects, 1,000 waiting routines ----------
 
@@ -80,7 +57,7 @@ private:
 };
 
 /// An engine over an empty data folder (no preference store) holding the frame scene, with
-/// its first frames run so that every Start has happened.
+/// its first frames run so that every Start has happened and every routine woke once.
 class FrameScene {
 public:
     FrameScene() : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
@@ -92,8 +69,8 @@ public:
             for (int j = 1; j < kBehavioursPerObject; ++j) object.AddComponent<Drifter>();
             first.StartRoutine(first.Wait());
         }
-        m_engine.Frame(kFrame);
-        m_engine.Frame(kFrame);
+        // Past the routines' first wake, so that the scheduler's lists have grown to their size.
+        m_engine.RunFor(kRoutineWait + 0.5, kFrame);
     }
 
     kiko::Engine& Engine() { return m_engine; }

@@ -177,6 +177,7 @@ void AdController::MarkShown(bool& guard) {
     guard = false;
     AdConstants::IsAdWasShowing = true;
     AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::ControllerAdOnScreen = true;
 }
 
 void AdController::ShowStaticAd(bool /*isShowLoading*/) {
@@ -291,6 +292,7 @@ void AdController::Callback_StaticAdShowing() {
 }
 
 void AdController::Callback_StaticAdShowingFailed(const ads::AdError& /*error*/) {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED STATIC AD ------");
     isStaticAdBeingRequested = false;
@@ -298,6 +300,7 @@ void AdController::Callback_StaticAdShowingFailed(const ads::AdError& /*error*/)
 }
 
 void AdController::Callback_StaticAdClosed() {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED STATIC AD ------");
     isStaticAdBeingRequested = false;
@@ -335,6 +338,7 @@ void AdController::Callback_RewardedAdShowing() {
 }
 
 void AdController::Callback_RewardedAdShowingFailed(const ads::AdError& /*error*/) {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED REWARDED AD ------");
     isRewardedAdBeingRequested = false;
@@ -350,6 +354,7 @@ void AdController::Callback_RewardedAdEarnedReward(const ads::Reward& /*reward*/
 }
 
 void AdController::Callback_RewardedAdClosed() {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED REWARDED AD ------");
     isRewardedAdBeingRequested = false;
@@ -383,11 +388,13 @@ void AdController::Callback_RewardedInterstitialAdShowing() {
     if (bannerView) bannerView->Hide();
     Log::Info("(------ SHOWING REWARDED INTERSTITIAL AD ------");
     AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::ControllerAdOnScreen = true;
     isRewardedInterstitialAdBeingRequested = false;
     RewardedInterstitialAdShowing();
 }
 
 void AdController::Callback_RewardedInterstitialAdShowingFailed(const ads::AdError& /*error*/) {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------");
     isNoRewardedCalled = false;
@@ -404,6 +411,7 @@ void AdController::Callback_RewardedInterstitialAdEarnedReward(const ads::Reward
 }
 
 void AdController::Callback_RewardedInterstitialAdClosed() {
+    AppOpenAdManager::ControllerAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
     AdConstants::IsAdWasShowing = true;

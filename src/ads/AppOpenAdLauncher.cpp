@@ -22,7 +22,7 @@ void AppOpenAdLauncher::OnApplicationPause(bool pause) {
         AppOpenAdManager::Instance().ShowAdIfAvailable();
         Log::Info("Showing App Open Ads if Available.");
     }
-    AppOpenAdManager::ResumeFromAds = false;
+    if (!AppOpenAdManager::ControllerAdOnScreen) AppOpenAdManager::ResumeFromAds = false;
 }
 
 KIKO_COMPONENT(AppOpenAdLauncher);

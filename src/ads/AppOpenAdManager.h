@@ -35,6 +35,15 @@ public:
     static inline bool ConfigResumeApp = true;
     /// The next resume comes back from a full-screen ad of the ad controller: it shows no app-open ad.
     static inline bool ResumeFromAds = false;
+    /// A full-screen ad of the ad controller is up, from its show to its close (or failed show):
+    /// every resume meanwhile (a return from the store, the ad's own close) keeps ResumeFromAds set.
+    static inline bool ControllerAdOnScreen = false;
+    /// The controller's full-screen ad is gone; its callbacks reach the game after the resume that
+    /// its close caused, so no resume is left to clear ResumeFromAds.
+    static void ControllerAdEnded() {
+        ControllerAdOnScreen = false;
+        ResumeFromAds = false;
+    }
     int tierIndex = 1;
 
     /// Loads the current tier.

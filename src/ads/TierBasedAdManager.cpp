@@ -3,6 +3,7 @@
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/AdTiers.h"
+#include "ads/AppOpenAdManager.h"
 
 #include <fmt/format.h>
 
@@ -102,6 +103,7 @@ void TierBasedAdManager::Callback_interstitialAdShowing() {
 }
 
 void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError& /*error*/) {
+    AppOpenAdManager::ControllerAdEnded();
     Log::Info("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD FAILED ------");
     if (AdController* controller = AdController::instance.Get()) controller->Invoke("DisplayBannerAd", 0.5);
     isAdBeingRequested = false;
@@ -109,6 +111,7 @@ void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError
 }
 
 void TierBasedAdManager::Callback_interstitialAdClosed() {
+    AppOpenAdManager::ControllerAdEnded();
     Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD CLOSED ------");
     AdController* controller = AdController::instance.Get();
     if (controller) controller->Invoke("DisplayBannerAd", 0.5);

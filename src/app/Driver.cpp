@@ -346,9 +346,9 @@ DriverResult Driver::Print(const Line& line) {
     }
     if (what == "state" && t.size() == 2) {
         const Engine::Clock& c = m_engine.GetClock();
-        m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}\n",
+        m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}{}\n",
                              m_engine.ActiveSceneIndex(), m_engine.ActiveSceneName(), c.frameCount, c.time,
-                             c.realtime, c.timeScale);
+                             c.realtime, c.timeScale, m_engine.Paused() ? ", app paused" : "");
         for (const auto& root : m_engine.Roots()) PrintTree(*root, 1);
         return {};
     }

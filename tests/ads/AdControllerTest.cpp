@@ -22,14 +22,15 @@ using States = AdConstants::States;
 class AdControllerTest : public AdTest {
 protected:
     /// Starts the controller from the shipped template on a phone with internet, checked through
-    /// the platform's reachability, and runs its start-up and loading sequence to the end.
+    /// the platform's reachability, and runs its start-up and loading sequence to the end (the
+    /// app-open ad at start covers the app, and stops the game, for its 5 s).
     void Boot(const std::string& device = "Devices/MidRangePhone.json") {
         StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / device);
         GameObject& object = Instantiate(Resources::Load("Ads/AdController"));
         controller = object.GetComponent<AdController>();
         ASSERT_TRUE(controller);
         controller->selectedInternetMethod = AdController::InternetType::EngineReachability;
-        Seconds(3 + 0.5 + 9);
+        Seconds(3 + 0.5 + 9 + 5);
     }
     void Request(States state) {
         AdConstants::currentState = state;
@@ -173,9 +174,11 @@ TEST_F(AdControllerTest, RewardedAdWatchedPaysAndTheMusicComesBack) {
     const int& cancelled = Count(AdController::cancelRewardedAdMethod);
     Request(States::OnRewarded);
     Seconds(0.1);
-    EXPECT_FALSE(AudioManager::Instance->main->IsPlaying());
-    EXPECT_TRUE(controller->Music);
+    EXPECT_TRUE(engine->Paused()) << "the ad covers the app: the game stands still";
     Seconds(5);
+    EXPECT_FALSE(engine->Paused());
+    EXPECT_FALSE(AudioManager::Instance->main->IsPlaying()) << "muted until the decision";
+    EXPECT_TRUE(controller->Music);
     EXPECT_EQ(gave, 0);  // the decision waits 0.25 s of real time after the close
     Seconds(0.3);
     EXPECT_EQ(gave, 1);
@@ -417,7 +420,7 @@ TEST_F(AdControllerTest, ClickingThroughToTheStoreAndBackEndsWithTheReward) {
     const int& gave = Count(AdController::gaveRewardMethod);
     Network().NextShow().clickThrough = true;
     Request(States::OnRewarded);
-    Seconds(6);
+    Seconds(6.5);
     EXPECT_EQ(gave, 1);
     EXPECT_TRUE(AudioManager::Instance->main->IsPlaying());
     EXPECT_EQ(Time::timeScale(), 1);

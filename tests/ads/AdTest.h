@@ -60,7 +60,7 @@ inline void ResetAdPlugin() {
     AdController::onFirebaseRemoteConfigSuccess.Clear();
     TierBasedAdManager::instance.reset();
     AppOpenAdManager::instance.reset();
-    AppOpenAdManager::ResumeFromAds = false;
+    AppOpenAdManager::ResumeFromAds = AppOpenAdManager::ControllerAdOnScreen = false;
     AppOpenAdManager::ConfigOpenApp = AppOpenAdManager::ConfigResumeApp = true;
     LauncherState::Reset();
     LoadAdsController::isSpawned = false;

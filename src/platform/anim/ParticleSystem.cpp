@@ -3,12 +3,6 @@
 #include "platform/engine/Engine.h"
 
 namespace kiko {
-namespace {
-
-// Absorbs the rounding of frame times summed up to the game clock.
-constexpr double kTimeEpsilon = 1e-6;
-
-}  // namespace
 
 void ParticleSystem::Play() {
     // Enabled on an active object is enough: another component's Awake may play the system

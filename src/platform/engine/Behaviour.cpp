@@ -2,7 +2,9 @@
 
 namespace kiko {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    if (m_gameObject && m_type) SetEpitaph(m_type->name.c_str(), m_gameObject->Name());
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (!m_gameObject || !m_gameObject->m_inScene) {

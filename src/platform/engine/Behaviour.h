@@ -12,9 +12,12 @@
 // Deactivation (SetActive(false), reparenting under an inactive parent): pre-order; on each object
 //   its routines stop, then OnDisable runs on each enabled component.
 // Destruction (at the frame's end for Destroy, at once for DestroyImmediate): the deactivation
-//   pass for the whole subtree, then OnDestroy in pre-order on every component that had its Awake;
-//   then the objects are freed and every Ref to them reads empty. Delayed calls of a destroyed
-//   component are dropped.
+//   pass for the whole subtree, then OnDestroy in pre-order on every component that had its Awake
+//   (once, whatever its callbacks destroy); then the objects are freed and every Ref to them reads
+//   empty. The frame's end and a scene load destroy as one batch: every object's callbacks, then
+//   the freeing. Delayed calls of a destroyed component are dropped.
+// Re-entrance: SetActive on an object whose activation or deactivation pass is under way (from
+//   one of its own callbacks) is refused with an error line.
 // Disabling a component (SetEnabled(false)) runs OnDisable but keeps its routines running.
 // Callbacks may create, activate and destroy objects: the frame loop walks lists captured at the
 // start of each phase, objects created during a phase join at the next frame, and an exception
@@ -97,6 +100,8 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class Scheduler;
+    friend class ObjectStore;
 
     // Which of the per-frame callbacks the concrete type overrides; the frame loop lists only those.
     enum FrameCallback : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
@@ -121,9 +126,11 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroying = false;
+    bool m_destroyed = false;  // OnDestroy ran: it never runs twice
     std::uint8_t m_frameCallbacks = 0;
-    int m_routines = 0;  // running routines owned by this component
     int m_listIndex[kFrameLists] = {-1, -1, -1, -1};
+    std::vector<std::uint32_t> m_routineSlots;  // the scheduler's entries of this component's routines
+    std::vector<std::uint32_t> m_invokeSlots;   // and of its delayed calls
 };
 
 // ---- GameObject templates ---------------------------------------------------------------

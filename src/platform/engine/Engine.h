@@ -1,21 +1,28 @@
 #pragma once
-// The engine: object tree, frame loop on a virtual or wall clock, time, routines and delayed
-// calls, destruction, scenes, templates and resources, and the services other platform layers
-// attach to it. One engine runs at a time; game code reaches it through the static facades
-// (GameObject::Find, Time, SceneManager, Resources, PlayerPrefs) or Engine::Current().
+// The engine: the frame loop on a virtual or wall clock, time, the paused app, scenes, templates
+// and resources, and the services other platform layers attach to it. It composes the object
+// store (the tree and lifetimes, ObjectStore.h) and the scheduler (routines, delayed calls,
+// posted work, Scheduler.h). One engine runs at a time; game code reaches it through the static
+// facades (GameObject::Find, Time, SceneManager, Resources, PlayerPrefs) or Engine::Current().
 //
 // One frame, in order:
-//   work posted from other threads → Start of newly enabled components → work posted for a
-//   real-time moment that has come → input systems → physics steps (each: FixedUpdate,
+//   work posted from other threads → (while the app is paused: work posted for a real-time
+//   moment that has come, drawing systems, and nothing else) → calls into game code that the
+//   platform raised while the app was paused → Start of newly enabled components → work posted
+//   for a real-time moment that has come → input systems → physics steps (each: FixedUpdate,
 //   simulation systems, routines waiting for a physics step) → Update → due routines, then due
 //   delayed calls → animation systems → LateUpdate → end of frame (due and deferred destroys,
 //   then a pending scene load, then the preference store's commit) → drawing pass (OnGUI, then
 //   drawing systems).
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Guard.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectStore.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/Types.h"
 
 #include <atomic>
@@ -86,19 +93,7 @@ public:
     /// Runs frames of `realSeconds` each until `seconds` of real time have passed.
     void RunFor(double seconds, double realSeconds);
 
-    struct Clock {
-        double time = 0;            // game time at the start of this frame
-        double deltaTime = 0;       // scaled duration of this frame, at most maximumDeltaTime
-        double unscaledDeltaTime = 0;
-        double realtime = 0;        // real seconds since start-up
-        double timeScale = 1;
-        double fixedDeltaTime = 0.02;
-        double fixedTime = 0;
-        double maximumDeltaTime = 1.0 / 3.0;
-        std::int64_t frameCount = 0;
-        std::int64_t physicsSteps = 0;
-        bool inFixedStep = false;
-    };
+    using Clock = FrameClock;
     [[nodiscard]] const Clock& GetClock() const { return m_clock; }
     void SetTimeScale(double scale);
     /// Work outside the engine (a network transfer) began or ended, on any thread. While some is
@@ -120,18 +115,21 @@ public:
                             Transform* parent = nullptr);
     /// Destroys `object` (a GameObject, Transform's object or component) at the end of the frame,
     /// or `delay` seconds of game time later.
-    void Destroy(Object* object, double delay = 0);
+    void Destroy(Object* object, double delay = 0) { m_store.Destroy(object, delay); }
     /// Destroys now, running OnDisable and OnDestroy.
-    void DestroyImmediate(Object* object);
+    void DestroyImmediate(Object* object) { m_store.DestroyImmediate(object); }
     /// Keeps a root object (or the root of `object`) across scene loads.
-    void DontDestroyOnLoad(GameObject& object);
+    void DontDestroyOnLoad(GameObject& object) { m_store.DontDestroyOnLoad(object); }
 
     /// The scene's root objects (including persistent ones) in order.
-    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_store.Roots(); }
     /// An object by slash path from the roots, active or not ("Canvas/Panel/Play").
-    [[nodiscard]] GameObject* FindPath(std::string_view path) const;
+    [[nodiscard]] GameObject* FindPath(std::string_view path) const { return m_store.FindPath(path); }
     /// Visits every object of the scene in hierarchy order (active or not); return false to stop.
-    void ForEachObject(const std::function<bool(GameObject&)>& visit) const;
+    template <class F>
+    void ForEachObject(F&& visit) const {
+        detail::VisitObjects(m_store.Roots(), visit);
+    }
     /// The first active component of type T, in hierarchy order.
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const;
@@ -170,19 +168,28 @@ public:
     void RemoveSystem(int id);
 
     /// Queues `work` to run on the main thread at the start of the next frame, before Start; safe
-    /// to call from any thread (worker threads report their results this way).
-    void Post(std::function<void()> work);
+    /// to call from any thread (worker threads report their results this way). It runs while the
+    /// app is paused too.
+    void Post(std::function<void()> work) { m_scheduler.Post(std::move(work)); }
     /// Runs `work` on the main thread in the first frame that begins `realSeconds` of real time
     /// from now or later (0: the next frame), after Start and before the input systems; never
     /// inside the call. Work due in the same frame runs by due time, then in the order posted;
-    /// work posted meanwhile waits for a later frame. Main thread only.
-    void PostAfter(double realSeconds, std::function<void()> work);
+    /// work posted meanwhile waits for a later frame; it runs while the app is paused too. Main
+    /// thread only.
+    void PostAfter(double realSeconds, std::function<void()> work) {
+        m_scheduler.PostAfter(realSeconds, std::move(work));
+    }
 
     // ---- Application events
     /// Sends OnApplicationPause to every active component, then to the services; pausing commits
-    /// the store.
+    /// the store. While the app is paused the game loop stands still (see the frame order above).
     void SetPaused(bool paused);
     void SetFocused(bool focused);
+    [[nodiscard]] bool Paused() const { return m_paused; }
+    /// A call from platform work into game code (an SDK's callback): runs now, or, while the app
+    /// is paused (and until the calls held then have run), in order at the start of the first
+    /// frame after the resume.
+    void CallGame(std::function<void()> call);
 
     /// The preference store, or nullptr when the engine runs without one.
     [[nodiscard]] PrefsStore* Prefs() const { return m_prefs.get(); }
@@ -191,68 +198,60 @@ public:
     [[nodiscard]] const std::vector<std::string>& DataErrors() const { return m_dataErrors; }
     void ReportDataError(const std::string& message);
 
-    /// Runs `callback` for a component, logging an exception that escapes it.
+    /// Runs `callback`, logging whatever escapes it.
     template <class F>
-    void Guard(F&& callback);
+    void Guard(F&& callback) {
+        kiko::Guard(std::forward<F>(callback));
+    }
 
     // ---- For Behaviour and GameObject
     RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
-    void StopRoutine(Behaviour& owner, RoutineHandle handle);
-    void StopAllRoutines(Behaviour& owner);
+    void StopRoutine(Behaviour& owner, RoutineHandle handle) { m_scheduler.Stop(owner, handle); }
+    void StopAllRoutines(Behaviour& owner) { m_scheduler.StopAll(owner); }
     void ScheduleInvoke(Behaviour& owner, std::string_view method, double delay, double period);
-    void CancelInvoke(const Behaviour& owner, std::string_view method);
-    [[nodiscard]] bool IsInvoking(const Behaviour& owner, std::string_view method) const;
-    void SetActive(GameObject& object, bool active);
-    void SetEnabled(Behaviour& component, bool enabled);
-    Behaviour& Attach(GameObject& object, std::unique_ptr<Behaviour> component);
-    void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
-    GameObject& CreateObject(std::string name, Transform* parent, bool inScene);
+    void CancelInvoke(Behaviour& owner, std::string_view method) { m_scheduler.CancelInvoke(owner, method); }
+    [[nodiscard]] bool IsInvoking(const Behaviour& owner, std::string_view method) const {
+        return m_scheduler.IsInvoking(owner, method);
+    }
+    void SetActive(GameObject& object, bool active) { m_store.SetActive(object, active); }
+    void SetEnabled(Behaviour& component, bool enabled) { m_store.SetEnabled(component, enabled); }
+    Behaviour& Attach(GameObject& object, std::unique_ptr<Behaviour> component) {
+        return m_store.Attach(object, std::move(component));
+    }
+    void SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
+        m_store.SetParent(child, parent, worldPositionStays);
+    }
+    GameObject& CreateObject(std::string name, Transform* parent, bool inScene) {
+        return m_store.Create(std::move(name), parent, inScene);
+    }
+    /// The scheduler, for the routine awaitables.
+    [[nodiscard]] Scheduler& GetScheduler() { return m_scheduler; }
 
     // ---- For the scene and template reader
     /// A copy of `source`'s tree outside the scene, with references into it pointed at the copy.
-    [[nodiscard]] std::unique_ptr<GameObject> CloneTree(const GameObject& source);
+    [[nodiscard]] std::unique_ptr<GameObject> CloneTree(const GameObject& source) { return m_store.CloneTree(source); }
     /// Puts a tree outside the scene under `parent` (or among the prototypes); no callbacks run.
-    GameObject& AdoptPrototype(std::unique_ptr<GameObject> tree, Transform* parent);
+    GameObject& AdoptPrototype(std::unique_ptr<GameObject> tree, Transform* parent) {
+        return m_store.Place(std::move(tree), parent, false);
+    }
     /// Takes an object out of its parent or root list, handing over its ownership.
-    [[nodiscard]] std::unique_ptr<GameObject> Detach(GameObject& object);
+    [[nodiscard]] std::unique_ptr<GameObject> Detach(GameObject& object) { return m_store.Detach(object); }
 
 private:
-    struct RoutineEntry;
-    struct InvokeEntry;
-    struct DelayedDestroy;
     struct SystemEntry;
 
-    GameObject& Instantiate(const GameObject& source, Transform* parent, const std::pair<Vector3, Quaternion>* placement);
-    void FinishRoutine(RoutineEntry& entry);
-    void StopEntry(RoutineEntry& entry);
-    void RunPosted();
-    void RunTimed();
-    void RunStarts();
     void RunPhysicsSteps();
-    void RunRoutines(bool physicsStep);
-    void RunInvokes();
     void RunSystems(FramePhase phase);
-    /// Calls `send` on every component that is active and enabled now.
-    void SendToLive(const std::function<void(Behaviour&)>& send);
+    void RunHeldCalls();
     void EndOfFrame();
-    void Draw();
-    template <void (Behaviour::*Callback)()>
-    void RunFrameList(int list);
-    void CompactLists();
-
-    void Activate(GameObject& root);
-    void Deactivate(GameObject& root);
-    void Enable(Behaviour& b);
-    void Disable(Behaviour& b);
-    void StopRoutinesOf(GameObject& object);
-    void DestroyObject(GameObject& object);
-    void DestroyComponent(Behaviour& component);
-    void FreeObject(GameObject& object);
-    GameObject& Place(std::unique_ptr<GameObject> object, Transform* parent, bool inScene);
-    static void SetInScene(GameObject& object, bool inScene);
-    std::unique_ptr<GameObject> Clone(const GameObject& source, CloneMap& map);
     void ApplyScene(int buildIndex);
     void LoadBuildList();
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     EngineConfig m_config;
     Clock m_clock;
@@ -260,21 +259,12 @@ private:
     std::atomic<int> m_outsideWork{0};
     std::chrono::steady_clock::time_point m_lastFrameWall = std::chrono::steady_clock::now();
     double m_fixedAccumulator = 0;
-    bool m_inPhysicsStep = false;
+    bool m_paused = false;
+    std::vector<std::function<void()>> m_heldCalls;  // raised while paused, in order
+    std::vector<std::function<void()>> m_heldScratch;
 
-    std::vector<std::unique_ptr<GameObject>> m_roots;       // the running scene
-    std::vector<std::unique_ptr<GameObject>> m_prototypes;  // templates and objects being built
-    std::vector<Behaviour*> m_frameLists[Behaviour::kFrameLists];
-    bool m_listsDirty = false;
-    std::vector<Ref<Behaviour>> m_pendingStart;
-    std::vector<Ref<Behaviour>> m_startScratch;
-
-    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
-    std::uint64_t m_nextRoutineId = 1;
-    bool m_routinesDirty = false;
-    std::vector<InvokeEntry> m_invokes;
-    std::vector<Ref<Object>> m_destroyQueue;
-    std::vector<DelayedDestroy> m_delayedDestroys;
+    Scheduler m_scheduler{m_clock};                // outlives the store, whose teardown stops routines
+    ObjectStore m_store{m_scheduler, m_clock};
 
     std::vector<std::string> m_buildList;
     int m_sceneIndex = -1;
@@ -282,35 +272,35 @@ private:
     std::unordered_map<std::string, GameObject*> m_templates;  // resource path → prototype (or null)
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_assets;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
+    std::vector<std::unique_ptr<EngineService>> m_services;  // by type slot; null where not made
+    std::vector<std::size_t> m_serviceOrder;                 // their slots in the order made
     std::vector<std::unique_ptr<SystemEntry>> m_systems;
     int m_nextSystemId = 1;
-
-    std::mutex m_postedMutex;
-    std::vector<std::function<void()>> m_posted;
-    std::vector<std::function<void()>> m_postedScratch;
-    struct TimedWork {
-        double due;
-        std::uint64_t order;
-        std::function<void()> run;
-    };
-    std::vector<TimedWork> m_timed;
-    std::vector<TimedWork> m_timedDue;
-    std::uint64_t m_timedOrder = 0;
 
     std::unique_ptr<PrefsStore> m_prefs;
     std::vector<std::string> m_dataErrors;
 };
+
+namespace detail {
+/// The running engine's clock, for the inline time facades.
+inline const FrameClock* g_clock = nullptr;
+}  // namespace detail
 
 // ---- Static facades ---------------------------------------------------------------------
 
 /// The clock of the running engine, in seconds.
 struct Time {
     /// Scaled duration of this frame (the physics step inside FixedUpdate).
-    [[nodiscard]] static float deltaTime();
+    [[nodiscard]] static float deltaTime() {
+        const FrameClock& c = *detail::g_clock;
+        return static_cast<float>(c.inFixedStep ? c.fixedDeltaTime : c.deltaTime);
+    }
     [[nodiscard]] static float unscaledDeltaTime();
-    /// Game time at the start of this frame.
-    [[nodiscard]] static float time();
+    /// Game time at the start of this frame (inside FixedUpdate: the physics step's time).
+    [[nodiscard]] static float time() {
+        const FrameClock& c = *detail::g_clock;
+        return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
+    }
     [[nodiscard]] static float unscaledTime();
     [[nodiscard]] static float realtimeSinceStartup();
     [[nodiscard]] static float timeScale();
@@ -377,17 +367,6 @@ template <class T>
 
 // ---- Templates --------------------------------------------------------------------------
 
-template <class F>
-void Engine::Guard(F&& callback) {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception of an unknown type");
-    }
-}
-
 template <class T>
 T* Engine::FindObjectOfType() const {
     T* found = nullptr;
@@ -413,11 +392,13 @@ std::vector<T*> Engine::FindObjectsOfType() const {
 template <class T>
 T& Engine::Service() {
     static_assert(std::is_base_of_v<EngineService, T>);
-    for (auto& [type, service] : m_services)
-        if (type == std::type_index(typeid(T))) return static_cast<T&>(*service);
+    const std::size_t slot = ServiceSlot<T>();
+    if (slot < m_services.size() && m_services[slot]) return static_cast<T&>(*m_services[slot]);
+    if (slot >= m_services.size()) m_services.resize(slot + 1);
     auto service = std::make_unique<T>(*this);
     T& ref = *service;
-    m_services.emplace_back(std::type_index(typeid(T)), std::move(service));
+    m_serviceOrder.push_back(slot);
+    m_services[slot] = std::move(service);
     return ref;
 }
 

@@ -27,6 +27,7 @@ GameObject* DescendActive(GameObject& from, std::string_view path) {
 GameObject::GameObject(Token, std::string name) : m_name(std::move(name)) {}
 
 GameObject::~GameObject() {
+    SetEpitaph("GameObject", m_name);
     // Children go first, so that a child never outlives its parent's transform.
     transform.m_children.clear();
     m_components.clear();

@@ -75,6 +75,7 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectStore;
     friend class Transform;
     friend class Behaviour;
     struct Token {};
@@ -95,6 +96,8 @@ private:
     bool m_inScene = false;     // false for template prototypes and objects being built
     bool m_persistent = false;  // kept across scene loads
     bool m_destroying = false;
+    bool m_sweep = false;          // freed by the destruction batch that runs
+    std::uint16_t m_passes = 0;    // activation passes under way over this object
     std::vector<std::unique_ptr<Behaviour>> m_components;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace kiko {
@@ -32,6 +33,14 @@ public:
 
     /// Resolves a slot to its object, or nullptr when that object is gone.
     [[nodiscard]] static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    /// What a handle to a gone object names, for error messages: "the Text of 'Title' was
+    /// destroyed" while the slot is not reused, else a general text.
+    [[nodiscard]] static std::string DescribeDestroyed(std::uint32_t slot, std::uint32_t generation);
+
+protected:
+    /// Records what this object was ("Text", "Title"), kept with its slot after it is gone;
+    /// `type` must outlive the process (a registered type's name).
+    void SetEpitaph(const char* type, std::string_view name) const;
 
 private:
     std::uint32_t m_slot;
@@ -68,7 +77,9 @@ public:
     /// The target; throws `MissingReference` when it is absent.
     T& Require() const {
         T* target = Get();
-        if (!target) throw MissingReference(m_generation == 0 ? "reference is not set" : "referenced object was destroyed");
+        if (!target)
+            throw MissingReference(m_generation == 0 ? std::string("a reference is not set")
+                                                     : Object::DescribeDestroyed(m_slot, m_generation));
         return *target;
     }
 

@@ -1,6 +1,6 @@
 #include "platform/engine/Routine.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/Guard.h"
 
 #include <string>
 
@@ -18,13 +18,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in routine: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in routine");
-    }
+    ReportException({});
     if (state) state->failed = true;
 }
 

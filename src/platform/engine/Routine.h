@@ -35,10 +35,12 @@ struct RoutineState {
     std::int64_t stamp = 0;      // frame (or physics step) in which the wait began
     std::function<bool()> until;
     std::coroutine_handle<> leaf;  // innermost frame: the one to resume
+    std::uint32_t slot = 0;        // the scheduler's entry
+    std::uint64_t serial = 0;      // identifies the current wait; 0 when there is none
     bool failed = false;
 };
 
-/// Records a wait of `kind` in the routine's state (see Routine.cpp for the clocks used).
+/// Records a wait of `kind` with the running engine's scheduler.
 void BeginWait(RoutineState& state, WaitKind kind, double seconds);
 
 }  // namespace detail

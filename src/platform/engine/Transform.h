@@ -85,6 +85,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ObjectStore;
 
     GameObject& m_owner;
     Transform* m_parent = nullptr;

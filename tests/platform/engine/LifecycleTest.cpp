@@ -172,7 +172,7 @@ TEST_F(Lifecycle, AnExceptionEndsOnlyThatCallback) {
     g_calls.clear();
     Frames(1);
     EXPECT_THAT(g_calls, ElementsAre("after:Start", "after:Update", "after:LateUpdate"));
-    EXPECT_TRUE(Log::Contains("Exception: reference is not set"));
+    EXPECT_TRUE(Log::Contains("MissingReference: a reference is not set (in "));
 }
 
 // Instantiates a second recorder tree from its own Awake, and destroys itself in Update.

@@ -166,7 +166,7 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithAnErrorLine) {
     Waiter& w = Make();
     w.StartRoutine(w.Throws());
     Frames(3);
-    EXPECT_TRUE(Log::Contains("Exception in routine: boom"));
+    EXPECT_TRUE(Log::Contains("Exception: boom"));
 }
 
 TEST_F(Routines, DelayedCallsSurviveDeactivationAndEndWithTheComponent) {

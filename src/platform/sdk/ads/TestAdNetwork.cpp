@@ -119,7 +119,7 @@ void TestAdNetwork::Initialize(std::function<void(const InitializationStatus&)> 
         status.adapterStatusMap[a.name] = AdapterStatus{a.state, a.description, a.latency};
     Schedule(m_settings.initLatency, [this, status = std::move(status), onComplete = std::move(onComplete)] {
         m_initialized = true;
-        if (onComplete) m_engine.Guard([&] { onComplete(status); });
+        if (onComplete) m_engine.CallGame([onComplete, status] { onComplete(status); });
     });
 }
 
@@ -158,7 +158,12 @@ void TestAdNetwork::Load(
 
 void TestAdNetwork::Deliver(const std::shared_ptr<detail::AdSlot>& slot, detail::AdEvent event,
                             const detail::AdEventArgs& args) {
-    if (slot && slot->listener) m_engine.Guard([&] { slot->listener->OnAdEvent(event, args); });
+    // Raised on the main thread; while the app is paused (an ad is up) the game hears it after
+    // the resume, in order. A slot whose ad was destroyed meanwhile has no listener any more.
+    if (!slot) return;
+    m_engine.CallGame([slot, event, args] {
+        if (slot->listener) slot->listener->OnAdEvent(event, args);
+    });
 }
 
 detail::AdEventArgs TestAdNetwork::PaidArgs(const AdUnitBehaviour& unit) const {

@@ -138,14 +138,14 @@ void RemoteConfig::Finish(FetchStatus status, FailureReason reason, TaskStatus t
     std::vector<std::function<void(TaskStatus)>> waiting = std::move(m_waiting);
     m_waiting.clear();
     for (auto& done : waiting)
-        if (done) done(task);
+        if (done) m_engine.CallGame([done = std::move(done), task] { done(task); });
 }
 
 void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
     const bool changed = m_active != m_fetched;
     m_active = m_fetched;
-    After(0, [changed, done = std::move(done)] {
-        if (done) done(changed);
+    After(0, [this, changed, done = std::move(done)] {
+        if (done) m_engine.CallGame([done, changed] { done(changed); });
     });
 }
 

@@ -43,7 +43,8 @@ TEST_F(FullScreenAdTest, LoadsCompleteOnLaterFramesAfterTheirLatency) {
 }
 
 TEST_F(FullScreenAdTest, ShowsEndAsPlannedWithThePauseAroundThem) {
-    const Lines opened{"opening", "pause", "impression", "paid 2000 USD Estimated"};
+    // What the ad raises while it covers the app reaches the game after the resume.
+    const Lines opened{"opening", "pause", "resume", "impression", "paid 2000 USD Estimated"};
     auto with = [&](Lines tail) {
         Lines all = opened;
         all.insert(all.end(), tail.begin(), tail.end());
@@ -55,12 +56,13 @@ TEST_F(FullScreenAdTest, ShowsEndAsPlannedWithThePauseAroundThem) {
         Lines expected;
     };
     const Case cases[] = {
-        {"watched", {ShowOutcome::Watch}, with({"reward coins", "resume", "closed"})},
-        {"closed early", {ShowOutcome::Close}, with({"resume", "closed"})},
+        {"watched", {ShowOutcome::Watch}, with({"reward coins", "closed"})},
+        {"closed early", {ShowOutcome::Close}, with({"closed"})},
         {"failed", {ShowOutcome::Fail}, {"failed to show: The ad failed to show."}},
-        {"reward after close", {ShowOutcome::Watch, 5, true}, with({"resume", "closed", "reward coins"})},
+        {"reward after close", {ShowOutcome::Watch, 5, true}, with({"closed", "reward coins"})},
         {"click-through", {ShowOutcome::Watch, 6, false, true},
-         with({"clicked", "pause", "resume", "reward coins", "resume", "closed"})},
+         {"opening", "pause", "pause", "resume", "impression", "paid 2000 USD Estimated", "clicked", "reward coins",
+          "resume", "closed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +87,7 @@ TEST_F(FullScreenAdTest, TheNextShowsPlanIsForOneShowOnly) {
     Heard();
     ad->Show();
     Seconds(6);
-    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "impression", "paid 2000 USD Estimated", "reward coins", "resume",
+    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "resume", "impression", "paid 2000 USD Estimated", "reward coins",
                               "closed"}));
 }
 
@@ -97,7 +99,7 @@ TEST_F(FullScreenAdTest, InterstitialsEarnNothing) {
     Frames(1);
     ad.Show();
     Seconds(6);
-    EXPECT_EQ(Heard(), (Lines{"loaded", "opening", "pause", "impression", "paid 2000 USD Estimated", "resume",
+    EXPECT_EQ(Heard(), (Lines{"loaded", "opening", "pause", "resume", "impression", "paid 2000 USD Estimated",
                               "closed"}));
 }
 
@@ -115,11 +117,13 @@ TEST_F(FullScreenAdTest, ShowingWhatCannotBeShownFailsToShow) {
     Heard();
     second->Show();
     Frames(1);
-    EXPECT_EQ(Heard(), Lines{"failed to show: Another ad is already being shown."});
+    EXPECT_EQ(Heard(), Lines{}) << "held while the first ad covers the app";
 
     first->Show();
     Seconds(6);
-    EXPECT_EQ(Heard(), (Lines{"failed to show: The ad is not ready to be shown.", "reward coins", "resume", "closed"}))
+    EXPECT_EQ(Heard(), (Lines{"resume", "impression", "paid 2000 USD Estimated",
+                              "failed to show: Another ad is already being shown.",
+                              "failed to show: The ad is not ready to be shown.", "reward coins", "closed"}))
         << "a shown ad is not shown twice";
 }
 
@@ -132,7 +136,8 @@ TEST_F(FullScreenAdTest, SwitchingAwayClosesTheAdOnReturnUnrewarded) {
     engine->SetPaused(false);
     EXPECT_EQ(Heard(), (Lines{"pause", "resume"}));
     Frames(1);
-    EXPECT_EQ(Heard(), Lines{"closed"}) << "no second resume: the app is back already";
+    EXPECT_EQ(Heard(), (Lines{"impression", "paid 2000 USD Estimated", "closed"}))
+        << "no second resume: the app is back already";
     Seconds(10);
     EXPECT_EQ(Heard(), Lines{});
     EXPECT_FALSE(Network().IsAdOnScreen());
@@ -143,12 +148,12 @@ TEST_F(FullScreenAdTest, AShowThatNeverClosesKeepsTheAppCoveredUntilThePlayerLea
     Network().NextShow().neverCloses = true;
     ad->Show();
     Seconds(600);
-    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "impression", "paid 2000 USD Estimated"}));
+    EXPECT_EQ(Heard(), (Lines{"opening", "pause"}));
     EXPECT_TRUE(Network().IsAdOnScreen());
     engine->SetPaused(true);
     engine->SetPaused(false);
     Frames(1);
-    EXPECT_EQ(Heard(), (Lines{"pause", "resume", "closed"}));
+    EXPECT_EQ(Heard(), (Lines{"pause", "resume", "impression", "paid 2000 USD Estimated", "closed"}));
 }
 
 TEST_F(FullScreenAdTest, CallbacksOfAGoneAdAreDroppedButTheAppIsStillResumed) {
@@ -172,7 +177,7 @@ TEST_F(FullScreenAdTest, CallbacksOfAGoneAdAreDroppedButTheAppIsStillResumed) {
     Frames(1);
     onScreen.reset();
     Seconds(6);
-    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "impression", "paid 2000 USD Estimated", "resume"}));
+    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "resume"})) << "what it raised while on screen finds it gone";
     EXPECT_FALSE(Network().IsAdOnScreen());
 }
 
@@ -217,8 +222,8 @@ TEST_F(FullScreenAdTest, StaticLoadsHandOverLoadedAdsOrErrors) {
     ri->Show([&](const Reward& r) { heard.push_back("reward " + std::to_string(r.amount)); });
     EXPECT_FALSE(ri->CanShowAd());
     Seconds(6);
-    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "impression", "paid 2000 USD Estimated", "reward 1.000000",
-                              "resume", "closed"}));
+    EXPECT_EQ(Heard(), (Lines{"opening", "pause", "resume", "impression", "paid 2000 USD Estimated",
+                              "reward 1.000000", "closed"}));
 }
 
 }  // namespace
