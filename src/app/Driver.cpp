@@ -402,11 +402,14 @@ DriverResult Driver::Drag(const Line& line) {
     const Vector2 from(v[0], v[1]);
     const Vector2 to(v[2], v[3]);
     InputState& input = m_engine.Service<InputState>();
-    const double start = m_engine.GetClock().time;
     input.TouchDown(0, from);
     Frame();
+    const Engine::Clock& clock = m_engine.GetClock();
+    const double start = clock.time;
     for (double done = 0; done < 1;) {
-        done = seconds > 0 ? std::min(1.0, (m_engine.GetClock().time - start) / seconds) : 1.0;
+        // Where the finger is at the game time of the coming frame.
+        const double next = clock.time + std::min(m_frame * clock.timeScale, clock.maximumDeltaTime);
+        done = seconds > 0 ? std::min(1.0, (next - start) / seconds + 1e-9) : 1.0;
         input.TouchMove(0, from + (to - from) * static_cast<float>(done));
         Frame();
     }
