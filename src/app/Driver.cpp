@@ -1,3 +1,6 @@
+// The scenario driver's commands. Sections, in order: words and lines (Run, Tokenize); paths
+// (Object, Missing); the commands that act (Execute, Call, Drag); print; expect.
+
 #include "app/Driver.h"
 
 #include "app/Stop.h"

@@ -183,9 +183,10 @@ int main(int argc, char** argv) {
     }
     kiko::app::CatchStopSignals();
     try {
-        if (*sim) return RunSim(options, script);
-        if (*check) return RunCheck(options);
-        return RunStory(options, storySeconds);
+        const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options) : RunStory(options, storySeconds);
+        // A signal that came when no frame was left to run still ends the run as stopped.
+        if (const int signal = kiko::app::StopSignal()) return 128 + signal;
+        return status;
     } catch (const kiko::app::Stopped& stop) {
         return 128 + stop.signal;
     } catch (const kiko::DataError& e) {
