@@ -3,6 +3,7 @@
 #include "ads/AdConstants.h"
 #include "platform/device/WebRequest.h"
 #include "platform/engine/Asset.h"
+#include "platform/engine/DataCheck.h"
 
 namespace kiko::QuonInternetAvailability {
 
@@ -75,5 +76,6 @@ Routine ConnectionManager::TestURL(std::string url, CompleteMethod completeMetho
 }
 
 KIKO_COMPONENT(ConnectionManager);
+KIKO_DATA_FILE("Resources/WebsiteSettingsData", CheckRecordFile<WebsiteSettings>);
 
 }  // namespace kiko::QuonInternetAvailability

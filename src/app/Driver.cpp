@@ -1,4 +1,9 @@
+// The scenario driver's commands. Sections, in order: words and lines (Run, Tokenize); paths
+// (Object, Missing); the commands that act (Execute, Call, Drag); print; expect.
+
 #include "app/Driver.h"
+
+#include "app/Stop.h"
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
@@ -57,25 +62,47 @@ DriverResult Driver::Failed(const Line& line, std::string_view why) {
 }
 
 DriverResult Driver::Run(std::istream& script) {
+    std::vector<Line> lines;
     std::string text;
-    int number = 0;
-    while (std::getline(script, text)) {
-        DriverResult result = RunLine(text, ++number);
+    for (int number = 1; std::getline(script, text); ++number) {
+        Line line;
+        if (DriverResult result = Tokenize(text, number, line); result.status != 0) return result;
+        if (!line.tokens.empty()) lines.push_back(std::move(line));
+    }
+    ThrowIfStopped();  // a stop signal interrupts reading the script
+    // Every line is checked before the first one runs.
+    m_dry = true;
+    for (const Line& line : lines) {
+        DriverResult result = Execute(line);
+        if (result.status == 2) {
+            m_dry = false;
+            return result;
+        }
+    }
+    m_dry = false;
+    for (const Line& line : lines) {
+        DriverResult result = Execute(line);
+        m_out.flush();
+        if (result.status == 0) result = CheckData(line);
         if (result.status != 0) return result;
     }
     return {};
 }
 
-DriverResult Driver::RunLine(std::string_view raw, int number) {
-    Line line{raw, {}, number};
-    // Words split at white space; double quotes group words, with \" and \\ inside them.
+DriverResult Driver::Tokenize(std::string_view raw, int number, Line& line) {
+    line = Line{std::string(raw), {}, number};
+    // Words split at white space; double quotes group words, with \" and \\ inside them; a word
+    // that starts with # begins a comment to the end of the line.
     std::size_t i = 0;
     while (i < raw.size()) {
         if (std::isspace(static_cast<unsigned char>(raw[i]))) {
             ++i;
             continue;
         }
-        if (raw[i] == '#' && line.tokens.empty()) break;  // a comment line
+        if (raw[i] == '#') {
+            line.raw.resize(i);
+            break;
+        }
         Token token{{}, i, raw[i] == '"'};
         if (token.quoted) {
             ++i;
@@ -98,11 +125,7 @@ DriverResult Driver::RunLine(std::string_view raw, int number) {
         }
         line.tokens.push_back(std::move(token));
     }
-    if (line.tokens.empty()) return {};
-    DriverResult result = Execute(line);
-    m_out.flush();
-    if (result.status != 0) return result;
-    return CheckData(line);
+    return {};
 }
 
 DriverResult Driver::CheckData(const Line& line) {
@@ -112,9 +135,32 @@ DriverResult Driver::CheckData(const Line& line) {
     return {3, fmt::format("line {}: {}: bad game data: {}", line.number, Trim(line.raw), errors.back())};
 }
 
-void Driver::Advance(double seconds) { m_engine.RunFor(seconds, m_frame); }
+void Driver::Frame() { StepFrame(m_engine, m_frame); }
 
-GameObject* Driver::Object(const std::string& path) const { return m_engine.FindPath(path); }
+GameObject* Driver::Object(const std::string& path) const {
+    if (!path.starts_with('@')) return m_engine.FindPath(path);
+    const std::size_t slash = path.find('/');
+    const TypeInfoBase* type = FindComponentType(path.substr(1, slash == std::string::npos ? slash : slash - 1));
+    if (!type) return nullptr;
+    GameObject* holder = nullptr;
+    m_engine.ForEachObject([&](GameObject& object) {
+        if (!object.ActiveInHierarchy()) return true;
+        for (const auto& c : object.Components())
+            if (&c->Type() == type) holder = &object;
+        return holder == nullptr;
+    });
+    if (!holder || slash == std::string::npos) return holder;
+    Transform* below = holder->transform.Find(std::string_view(path).substr(slash + 1));
+    return below ? &below->Owner() : nullptr;
+}
+
+std::string Driver::Missing(const std::string& path) {
+    if (!path.starts_with('@')) return "no such object";
+    const std::string type = path.substr(1, path.find('/') - 1);
+    if (!FindComponentType(type)) return fmt::format("no component type {} is registered", type);
+    return fmt::format("no such object (an active object holding a {}{})", type,
+                       path.find('/') == std::string::npos ? "" : ", with that path below it");
+}
 
 DriverResult Driver::Execute(const Line& line) {
     const auto& t = line.tokens;
@@ -125,30 +171,32 @@ DriverResult Driver::Execute(const Line& line) {
         if (n != 2) return Malformed(line, "expected: run SECONDS");
         auto seconds = Number<double>(t[1].text);
         if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "SECONDS must be a number >= 0");
-        Advance(*seconds);
+        if (!m_dry) RunFrames(m_engine, *seconds, m_frame);
         return {};
     }
     if (command == "frames") {
         if (n != 2) return Malformed(line, "expected: frames N");
         auto frames = Number<int>(t[1].text);
         if (!frames || *frames < 0) return Malformed(line, "N must be a whole number >= 0");
-        for (int f = 0; f < *frames; ++f) m_engine.Frame(m_frame);
+        for (int f = 0; f < *frames && !m_dry; ++f) Frame();
         return {};
     }
     if (command == "timescale") {
         if (n == 1) {
+            if (m_dry) return {};
             m_out << fmt::format("timescale {}\n", m_engine.GetClock().timeScale);
             return {};
         }
         auto scale = n == 2 ? Number<double>(t[1].text) : std::nullopt;
         if (!scale || *scale < 0 || !std::isfinite(*scale)) return Malformed(line, "expected: timescale [VALUE >= 0]");
-        m_engine.SetTimeScale(*scale);
+        if (!m_dry) m_engine.SetTimeScale(*scale);
         return {};
     }
     if (command == "click") {
         if (n != 2) return Malformed(line, "expected: click PATH");
+        if (m_dry) return {};
         GameObject* object = Object(t[1].text);
-        if (!object) return Failed(line, "no such object");
+        if (!object) return Failed(line, Missing(t[1].text));
         auto* button = object->GetComponent<Button>();
         if (!button) return Failed(line, "the object has no Button");
         bool clicked = false;
@@ -163,18 +211,21 @@ DriverResult Driver::Execute(const Line& line) {
         const std::string phase = n > 1 ? t[1].text : "";
         if (!x || !y || (phase != "down" && phase != "move" && phase != "up"))
             return Malformed(line, "expected: touch down|move|up X Y (screen pixels)");
+        if (m_dry) return {};
         InputState& input = m_engine.Service<InputState>();
         const Vector2 position(*x, *y);
         if (phase == "down") input.TouchDown(0, position);
         else if (phase == "move") input.TouchMove(0, position);
         else input.TouchUp(0, position);
-        m_engine.Frame(m_frame);
+        Frame();
         return {};
     }
+    if (command == "drag") return Drag(line);
     if (command == "key") {
         const std::optional<KeyCode> key = n == 3 ? ParseEnum<KeyCode>(t[2].text) : std::nullopt;
         if (!key || (t[1].text != "down" && t[1].text != "up"))
             return Malformed(line, "expected: key down|up KEY (A..Z, Space, UpArrow, ...)");
+        if (m_dry) return {};
         InputState& input = m_engine.Service<InputState>();
         if (t[1].text == "down") input.KeyDown(*key);
         else input.KeyUp(*key);
@@ -182,26 +233,26 @@ DriverResult Driver::Execute(const Line& line) {
     }
     if (command == "ad") {
         // The test ad network's behaviour: fill or fail a unit, its latency, how the next show ends.
-        ads::TestAdNetwork& network = ads::TestAdNetwork::Current();
         const std::string what = n > 1 ? t[1].text : "";
         if (what == "unit" && n >= 4 && (t[3].text == "fill" || t[3].text == "fail")) {
             const bool fill = t[3].text == "fill";
             if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
             if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
-            network.SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
+            if (m_dry) return {};
+            ads::TestAdNetwork::Current().SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
             return {};
         }
         if (what == "next" && n == 3) {
             const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(t[2].text);
             if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
-            network.SetNextShowOutcome(*outcome);
+            if (!m_dry) ads::TestAdNetwork::Current().SetNextShowOutcome(*outcome);
             return {};
         }
         if (what == "latency" && n == 4) {
             auto seconds = Number<double>(t[3].text);
             if (!seconds || *seconds < 0 || !std::isfinite(*seconds))
                 return Malformed(line, "SECONDS must be a number >= 0");
-            network.SetUnitLatency(t[2].text, *seconds);
+            if (!m_dry) ads::TestAdNetwork::Current().SetUnitLatency(t[2].text, *seconds);
             return {};
         }
         return Malformed(line, "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS");
@@ -210,6 +261,7 @@ DriverResult Driver::Execute(const Line& line) {
         // As game code asks for ads: the state first, then the controller reacts.
         const std::optional<AdConstants::States> state = n == 2 ? ParseEnum<AdConstants::States>(t[1].text) : std::nullopt;
         if (!state) return Malformed(line, "expected: adstate " + EnumMemberList<AdConstants::States>());
+        if (m_dry) return {};
         AdController* controller = AdController::instance.Get();
         if (!controller) return Failed(line, "there is no ad controller");
         AdConstants::currentState = *state;
@@ -219,17 +271,20 @@ DriverResult Driver::Execute(const Line& line) {
     if (command == "app") {
         // The platform's app notifications: the player switching away and back, low memory.
         const std::string what = n > 1 ? t[1].text : "";
-        if (what == "pause" && n == 2) m_engine.SetPaused(true);
-        else if (what == "resume" && n == 2) m_engine.SetPaused(false);
-        else if (what == "focus" && n == 3 && (t[2].text == "on" || t[2].text == "off")) m_engine.SetFocused(t[2].text == "on");
-        else if (what == "lowmemory" && n == 2) m_engine.Guard([] { Application::RaiseLowMemory(); });
-        else return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory");
+        const bool known = ((what == "pause" || what == "resume" || what == "lowmemory") && n == 2) ||
+                           (what == "focus" && n == 3 && (t[2].text == "on" || t[2].text == "off"));
+        if (!known) return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory");
+        if (m_dry) return {};
+        if (what == "pause" || what == "resume") m_engine.SetPaused(what == "pause");
+        else if (what == "focus") m_engine.SetFocused(t[2].text == "on");
+        else m_engine.Guard([] { Application::RaiseLowMemory(); });
         return {};
     }
     if (command == "enter" || command == "goto") {
         if (n != 2) return Malformed(line, "expected: " + command + " PATH");
+        if (m_dry) return {};
         GameObject* target = Object(t[1].text);
-        if (!target) return Failed(line, "no such object");
+        if (!target) return Failed(line, Missing(t[1].text));
         const ThirdPersonGameController* game = ThirdPersonGameController::Instance.Get();
         GameObject* heroine = game ? game->currentPlayer.Get() : nullptr;
         if (!heroine || !heroine->ActiveInHierarchy()) return Failed(line, "the heroine is not in play");
@@ -238,7 +293,7 @@ DriverResult Driver::Execute(const Line& line) {
             const Collider* volume = target->GetComponent<Collider>();
             const Vector3 centre = volume ? target->transform.TransformPoint(volume->center) : target->transform.Position();
             heroine->transform.SetPosition(centre);
-            for (int i = 0; i < 3; ++i) m_engine.Frame(m_frame);
+            for (int i = 0; i < 3; ++i) Frame();
             return {};
         }
         auto* controller = heroine->GetComponent<ThirdPersonController>();
@@ -246,7 +301,7 @@ DriverResult Driver::Execute(const Line& line) {
         controller->SetDestination(target->transform.Position());
         constexpr double kPatience = 60;  // seconds of game clock
         const double until = m_engine.GetClock().realtime + kPatience;
-        while (controller->HasDestination() && m_engine.GetClock().realtime < until) m_engine.Frame(m_frame);
+        while (controller->HasDestination() && m_engine.GetClock().realtime < until) Frame();
         if (controller->HasDestination()) {
             controller->ClearDestination();
             return Failed(line, fmt::format("the heroine did not get there in {} s", kPatience));
@@ -255,32 +310,30 @@ DriverResult Driver::Execute(const Line& line) {
     }
     if (command == "scene") {
         if (n != 3 || t[1].text != "load") return Malformed(line, "expected: scene load INDEX|NAME");
+        if (m_dry) return {};
         auto index = Number<int>(t[2].text);
         const bool accepted = index ? m_engine.LoadScene(*index) : m_engine.LoadScene(t[2].text);
         if (!accepted) return Failed(line, "no such scene in the build list");
-        m_engine.Frame(m_frame);  // the load happens at the end of a frame
+        Frame();  // the load happens at the end of a frame
         return {};
     }
     if (command == "prefs") {
         if (n < 5 || t[1].text != "set") return Malformed(line, "expected: prefs set KEY int|float|string VALUE");
-        PrefsStore* prefs = m_engine.Prefs();
-        if (!prefs) return Failed(line, "the game runs without a preference store");
         const std::string& key = t[2].text;
         const std::string& type = t[3].text;
         const std::string value = line.Rest(4);
-        if (type == "int") {
-            auto v = n == 5 ? Number<int>(value) : std::nullopt;
-            if (!v) return Malformed(line, "VALUE must be a whole number");
-            prefs->SetInt(key, *v);
-        } else if (type == "float") {
-            auto v = n == 5 ? Number<float>(value) : std::nullopt;
-            if (!v) return Malformed(line, "VALUE must be a number");
-            prefs->SetFloat(key, *v);
-        } else if (type == "string") {
-            prefs->SetString(key, value);
-        } else {
+        const std::optional<int> whole = type == "int" && n == 5 ? Number<int>(value) : std::nullopt;
+        const std::optional<float> real = type == "float" && n == 5 ? Number<float>(value) : std::nullopt;
+        if (type == "int" && !whole) return Malformed(line, "VALUE must be a whole number");
+        if (type == "float" && !real) return Malformed(line, "VALUE must be a number");
+        if (type != "int" && type != "float" && type != "string")
             return Malformed(line, "the type must be int, float or string");
-        }
+        if (m_dry) return {};
+        PrefsStore* prefs = m_engine.Prefs();
+        if (!prefs) return Failed(line, "the game runs without a preference store");
+        if (whole) prefs->SetInt(key, *whole);
+        else if (real) prefs->SetFloat(key, *real);
+        else prefs->SetString(key, value);
         return {};
     }
     if (command == "print") return Print(line);
@@ -297,17 +350,21 @@ DriverResult Driver::Call(const Line& line) {
         return Malformed(line, "expected Component.Method");
     const std::string type = target.substr(0, dot);
     const std::string method = target.substr(dot + 1);
+    // The argument is checked against the method as its type declares it.
+    const TypeInfoBase* described = FindComponentType(type);
+    const MethodInfo* info = described ? described->FindMethod(method) : nullptr;
+    std::optional<MethodArg> arg = info ? ParseMethodArg(info->arg, line.Rest(3)) : std::nullopt;
+    if (info && !arg)
+        return Malformed(line, fmt::format("{}.{} takes {}", type, method,
+                                           info->arg == ArgKind::None ? "no argument" : "another argument"));
+    if (m_dry) return {};
     GameObject* object = Object(t[1].text);
-    if (!object) return Failed(line, "no such object");
+    if (!object) return Failed(line, Missing(t[1].text));
     Behaviour* component = nullptr;
     for (const auto& c : object->Components())
         if (c->Type().name == type) component = c.get();
     if (!component) return Failed(line, fmt::format("the object has no {}", type));
-    const MethodInfo* info = component->Type().FindMethod(method);
     if (!info) return Failed(line, fmt::format("{} has no method {} callable by name", type, method));
-    std::optional<MethodArg> arg = ParseMethodArg(info->arg, line.Rest(3));
-    if (!arg) return Malformed(line, fmt::format("{}.{} takes {}", type, method,
-                                                 info->arg == ArgKind::None ? "no argument" : "another argument"));
     m_engine.Guard([&] { info->call(*component, *arg); });
     return {};
 }
@@ -327,8 +384,40 @@ std::string Driver::PrefText(const std::string& key) const {
         *value);
 }
 
-std::string Driver::LabelText(GameObject& object) const {
-    if (const Text* text = object.GetComponent<Text>()) return text->text;
+const Text* Driver::Label(const GameObject& object) { return object.GetComponent<Text>(); }
+
+DriverResult Driver::Drag(const Line& line) {
+    const auto& t = line.tokens;
+    float v[4] = {};
+    double seconds = -1;
+    bool numbers = t.size() == 6;
+    for (std::size_t i = 0; i < 4 && numbers; ++i) {
+        const auto number = Number<float>(t[i + 1].text);
+        numbers = number.has_value();
+        v[i] = number.value_or(0);
+    }
+    if (numbers) seconds = Number<double>(t[5].text).value_or(-1);
+    if (!numbers || !(seconds >= 0) || !std::isfinite(seconds) || !std::isfinite(v[0] + v[1] + v[2] + v[3]))
+        return Malformed(line, "expected: drag X1 Y1 X2 Y2 SECONDS (screen pixels, game seconds >= 0)");
+    if (m_dry) return {};
+    if (seconds > 0 && m_engine.GetClock().timeScale == 0) return Failed(line, "game time is stopped (timescale 0)");
+    // Finger 0 down at the start, along the straight line by game time, up at the end.
+    const Vector2 from(v[0], v[1]);
+    const Vector2 to(v[2], v[3]);
+    InputState& input = m_engine.Service<InputState>();
+    input.TouchDown(0, from);
+    Frame();
+    const Engine::Clock& clock = m_engine.GetClock();
+    const double start = clock.time;
+    for (double done = 0; done < 1;) {
+        // Where the finger is at the game time of the coming frame.
+        const double next = clock.time + std::min(m_frame * clock.timeScale, clock.maximumDeltaTime);
+        done = seconds > 0 ? std::min(1.0, (next - start) / seconds + 1e-9) : 1.0;
+        input.TouchMove(0, from + (to - from) * static_cast<float>(done));
+        Frame();
+    }
+    input.TouchUp(0, to);
+    Frame();
     return {};
 }
 
@@ -340,11 +429,22 @@ void Driver::PrintTree(const GameObject& object, int depth) const {
 DriverResult Driver::Print(const Line& line) {
     const auto& t = line.tokens;
     const std::string what = t.size() > 1 ? t[1].text : "";
-    if (what == "log" && t.size() == 2) {
-        for (const LogEntry& e : Log::Captured()) m_out << Log::Format(e) << '\n';
+    const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads") &&
+                        t.size() == 2) ||
+                       ((what == "prefs" || what == "text" || what == "active" || what == "find" || what == "calls") &&
+                        t.size() == 3);
+    if (!known)
+        return Malformed(line, "expected: print log|state|audio|events|ads|prefs KEY|text PATH|active PATH|find TYPE|"
+                               "calls PATH");
+    if (m_dry) return {};
+    if (what == "log") {
+        Log::ForEach([this](const LogEntry& e) {
+            m_out << Log::Format(e) << '\n';
+            return true;
+        });
         return {};
     }
-    if (what == "state" && t.size() == 2) {
+    if (what == "state") {
         const Engine::Clock& c = m_engine.GetClock();
         m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}{}\n",
                              m_engine.ActiveSceneIndex(), m_engine.ActiveSceneName(), c.frameCount, c.time,
@@ -352,15 +452,17 @@ DriverResult Driver::Print(const Line& line) {
         for (const auto& root : m_engine.Roots()) PrintTree(*root, 1);
         return {};
     }
-    if (what == "prefs" && t.size() == 3) {
+    if (what == "prefs") {
         m_out << fmt::format("prefs {} = {}\n", t[2].text, PrefText(t[2].text));
         return {};
     }
-    if (what == "events" && t.size() == 2) {
-        for (const AnalyticsEvent& e : m_engine.Service<AnalyticsRecorder>().Events()) m_out << e.ToJsonLine() << '\n';
+    if (what == "events") {
+        const auto& events = m_engine.Service<AnalyticsRecorder>().Events();
+        if (events.empty()) m_out << "events: none sent\n";
+        for (const AnalyticsEvent& e : events) m_out << e.ToJsonLine() << '\n';
         return {};
     }
-    if (what == "audio" && t.size() == 2) {
+    if (what == "audio") {
         m_engine.ForEachObject([&](GameObject& object) {
             for (const AudioSource* source : object.GetComponents<AudioSource>()) {
                 const std::string clip = source->clip ? source->clip.Path() : "(no clip)";
@@ -375,20 +477,48 @@ DriverResult Driver::Print(const Line& line) {
         });
         return {};
     }
-    if (what == "ads" && t.size() == 2) {
+    if (what == "ads") {
         PrintAds();
         return {};
     }
-    if ((what == "text" || what == "active") && t.size() == 3) {
-        GameObject* object = Object(t[2].text);
-        if (!object) return Failed(line, "no such object");
-        if (what == "text")
-            m_out << fmt::format("text {} = {}\n", t[2].text, Quote(LabelText(*object)));
-        else
-            m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
+    if (what == "find") {
+        // Every object holding a component of the type, active or not, in hierarchy order.
+        const TypeInfoBase* type = FindComponentType(t[2].text);
+        if (!type) return Failed(line, fmt::format("no component type {} is registered", t[2].text));
+        bool any = false;
+        m_engine.ForEachObject([&](GameObject& object) {
+            for (const auto& c : object.Components()) {
+                if (&c->Type() != type) continue;
+                m_out << fmt::format("find {}: {} ({})\n", t[2].text, object.Path(),
+                                     object.ActiveInHierarchy() ? "active" : "inactive");
+                any = true;
+                break;
+            }
+            return true;
+        });
+        if (!any) m_out << fmt::format("find {}: none\n", t[2].text);
         return {};
     }
-    return Malformed(line, "expected: print log|state|audio|events|ads|prefs KEY|text PATH|active PATH");
+    GameObject* object = Object(t[2].text);
+    if (!object) return Failed(line, Missing(t[2].text));
+    if (what == "text") {
+        const Text* label = Label(*object);
+        if (!label) return Failed(line, "the object has no Text label");
+        m_out << fmt::format("text {} = {}\n", t[2].text, Quote(label->text));
+    } else if (what == "active") {
+        m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
+    } else {
+        for (const auto& c : object->Components()) {
+            std::string methods;
+            for (const MethodInfo& m : c->Type().methods) {
+                static constexpr const char* kArgs[] = {"", "bool", "int", "float", "string"};
+                methods += fmt::format("{}{}({})", methods.empty() ? "" : ", ", m.name, kArgs[static_cast<int>(m.arg)]);
+            }
+            m_out << fmt::format("calls {} {}: {}\n", t[2].text, c->Type().name, methods.empty() ? "none" : methods);
+        }
+        if (object->Components().empty()) m_out << fmt::format("calls {}: no components\n", t[2].text);
+    }
+    return {};
 }
 
 void Driver::PrintAds() const {
@@ -426,27 +556,31 @@ DriverResult Driver::Expect(const Line& line) {
     const auto& t = line.tokens;
     const std::string what = t.size() > 1 ? t[1].text : "";
     if ((what == "log" || what == "nolog") && t.size() >= 3) {
+        if (m_dry) return {};
         const std::string text = line.Rest(2);
-        const bool found = Log::Contains(text);
+        std::optional<LogEntry> found;
+        Log::ForEach([&](const LogEntry& e) {
+            if (e.text.find(text) != std::string::npos) found = e;
+            return !found;
+        });
         if (what == "log" && !found) return Failed(line, "no log line contains " + Quote(text));
-        if (what == "nolog" && found) {
-            for (const LogEntry& e : Log::Captured())
-                if (e.text.find(text) != std::string::npos) return Failed(line, "logged: " + Log::Format(e));
-        }
+        if (what == "nolog" && found) return Failed(line, "logged: " + Log::Format(*found));
         return {};
     }
     if (what == "text" && t.size() >= 4) {
+        if (m_dry) return {};
         GameObject* object = Object(t[2].text);
-        if (!object) return Failed(line, "no such object");
-        const std::string expected = line.Rest(3);
-        const std::string found = LabelText(*object);
-        if (found != expected) return Failed(line, "found " + Quote(found));
+        if (!object) return Failed(line, Missing(t[2].text));
+        const Text* label = Label(*object);
+        if (!label) return Failed(line, "the object has no Text label");
+        if (label->text != line.Rest(3)) return Failed(line, "found " + Quote(label->text));
         return {};
     }
     if (what == "active" && t.size() == 4 && (t[3].text == "true" || t[3].text == "false")) {
+        if (m_dry) return {};
         GameObject* object = Object(t[2].text);
         const bool expected = t[3].text == "true";
-        if (!object) return expected ? Failed(line, "no such object") : DriverResult{};
+        if (!object) return expected ? Failed(line, Missing(t[2].text)) : DriverResult{};
         if (object->ActiveInHierarchy() != expected)
             return Failed(line, fmt::format("found {}", object->ActiveInHierarchy()));
         return {};
@@ -459,16 +593,19 @@ DriverResult Driver::Expect(const Line& line) {
             if (eq == std::string::npos || eq == 0) return Malformed(line, "expected KEY=VALUE after the event name");
             wanted.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
         }
-        const auto& events = m_engine.Service<AnalyticsRecorder>().Events();
-        for (const AnalyticsEvent& e : events) {
+        if (m_dry) return {};
+        std::string named;  // the events of that name that were sent
+        for (const AnalyticsEvent& e : m_engine.Service<AnalyticsRecorder>().Events()) {
             if (e.name != t[2].text) continue;
             bool all = true;
             for (const auto& [key, value] : wanted) all = all && e.Text(key) == value;
             if (all) return {};
+            named += (named.empty() ? "" : "; ") + e.ToJsonLine();
         }
-        return Failed(line, fmt::format("no such event among {} sent", events.size()));
+        return Failed(line, fmt::format("no such event; {} events sent: {}", t[2].text, named.empty() ? "none" : named));
     }
     if (what == "prefs" && t.size() >= 4) {
+        if (m_dry) return {};
         const std::string expected = line.Rest(3);
         const std::string found = PrefText(t[2].text);
         if (found != expected) return Failed(line, "found " + Quote(found));

@@ -1,6 +1,7 @@
 #pragma once
 // The scenario driver: runs a line-based script against a running engine, headless and
-// deterministic. The language is described in the README.
+// deterministic. The language is described in the README. The whole script is read and its
+// lines checked before the first one runs, so a malformed line ends the run before any plays.
 
 #include "platform/engine/Engine.h"
 
@@ -8,6 +9,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+
+namespace kiko {
+class Text;
+}
 
 namespace kiko::app {
 
@@ -22,10 +27,9 @@ class Driver {
 public:
     Driver(Engine& engine, double frameSeconds, std::ostream& out) : m_engine(engine), m_frame(frameSeconds), m_out(out) {}
 
-    /// Runs the script to its end or its first failure.
+    /// Checks every line of the script, then runs it to its end or its first failure. A stop
+    /// signal ends it between two frames by throwing Stopped.
     DriverResult Run(std::istream& script);
-    /// Runs one line (`number` is used in messages).
-    DriverResult RunLine(std::string_view line, int number);
 
 private:
     struct Token {
@@ -34,22 +38,29 @@ private:
         bool quoted;
     };
     struct Line {
-        std::string_view raw;
+        std::string raw;  // without a trailing comment
         std::vector<Token> tokens;
         int number;
         /// The rest of the line from token `index`: a single quoted token unquoted, else raw text.
         [[nodiscard]] std::string Rest(std::size_t index) const;
     };
 
+    /// Splits a line into words; a malformed line is status 2.
+    static DriverResult Tokenize(std::string_view text, int number, Line& line);
     DriverResult Execute(const Line& line);
     DriverResult Print(const Line& line);
     DriverResult Expect(const Line& line);
     DriverResult Call(const Line& line);
     DriverResult CheckData(const Line& line);
-    void Advance(double seconds);
-    GameObject* Object(const std::string& path) const;
+    DriverResult Drag(const Line& line);
+    void Frame();
+    /// The object at PATH: a slash path from a root, or @Type for the first active object holding
+    /// a component of registered type Type, optionally followed by a path below it.
+    [[nodiscard]] GameObject* Object(const std::string& path) const;
+    /// Why Object(path) found nothing.
+    [[nodiscard]] static std::string Missing(const std::string& path);
+    [[nodiscard]] static const Text* Label(const GameObject& object);
     [[nodiscard]] std::string PrefText(const std::string& key) const;
-    [[nodiscard]] std::string LabelText(GameObject& object) const;
     void PrintTree(const GameObject& object, int depth) const;
     void PrintAds() const;
 
@@ -60,6 +71,7 @@ private:
     double m_frame;
     std::ostream& m_out;
     std::size_t m_dataErrorsSeen = 0;
+    bool m_dry = false;  // checking lines only: commands return before they act
 };
 
 }  // namespace kiko::app

@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include "platform/device/Device.h"
+#include "platform/engine/DataCheck.h"
 #include "platform/engine/Random.h"
 
 #include <fmt/format.h>
@@ -29,10 +29,29 @@ void MakeProfileFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+EngineConfig DataConfig(const Options& options) {
+    EngineConfig config;
+    config.assets = options.assets;
+    if (!std::filesystem::is_directory(config.assets))
+        throw std::runtime_error(fmt::format("no assets folder at {}", config.assets.string()));
+    for (const std::string& overlay : options.overlays) {
+        if (!std::filesystem::is_directory(overlay))
+            throw std::runtime_error(fmt::format("--overlay {}: no such folder", overlay));
+        config.overlays.emplace_back(overlay);
+    }
+    if (!options.device.empty()) {
+        if (!std::filesystem::is_regular_file(options.device))
+            throw std::runtime_error(fmt::format("--device {}: no such file", options.device));
+        config.deviceProfile = options.device;
+    }
+    return config;
+}
+
 Session::Session(const Options& options) : m_frameSeconds(0) {
     if (!(options.frameRate >= 1 && options.frameRate <= 1000))
         throw std::runtime_error(fmt::format("--frame-rate must be between 1 and 1000 Hz, not {}", options.frameRate));
     m_frameSeconds = 1.0 / options.frameRate;
+    EngineConfig config = DataConfig(options);
 
     if (options.fresh) {
         std::string pattern = (std::filesystem::temp_directory_path() / "kiko-profile-XXXXXX").string();
@@ -43,37 +62,19 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
         m_profile = options.profile.empty() ? DefaultProfile() : std::filesystem::path(options.profile);
         MakeProfileFolder(m_profile);
     }
-
-    EngineConfig config;
-    config.assets = options.assets;
-    for (const std::string& overlay : options.overlays) {
-        if (!std::filesystem::is_directory(overlay))
-            throw std::runtime_error(fmt::format("--overlay {}: no such folder", overlay));
-        config.overlays.emplace_back(overlay);
-    }
     config.prefsFile = m_profile / "prefs.db";
     config.profile = m_profile;
-    if (!options.device.empty()) {
-        if (!std::filesystem::is_regular_file(options.device))
-            throw std::runtime_error(fmt::format("--device {}: no such file", options.device));
-        config.deviceProfile = options.device;
-    }
-    if (!std::filesystem::is_directory(config.assets))
-        throw std::runtime_error(fmt::format("no assets folder at {}", config.assets.string()));
 
-    Log::SetEcho(true);
+    Log::SetEcho(!options.quiet);
     Log::SetFile(m_profile / "kiko.log");
     Random::InitState(options.seed.value_or(0));
     try {
         m_engine = std::make_unique<Engine>(config);
-        if (!config.deviceProfile.empty()) {
-            // Read the profile now, so that a bad one stops the start instead of a later step.
-            (void)SystemInfo::deviceModel();
-            if (!m_engine->DataErrors().empty()) throw DataError(m_engine->DataErrors().front());
-        }
         if (m_engine->BuildList().empty())
             throw DataError(fmt::format("{}: the build list names no scene",
                                         (config.assets / "Scenes" / "BuildList.json").string()));
+        // Every scene, template and settings file once, so that bad data stops the start.
+        (void)CheckGameData(*m_engine);
         m_engine->LoadSceneNow(0);
     } catch (...) {
         Close();

@@ -16,6 +16,7 @@ namespace kiko::app {
 struct Options {
     std::string profile;                // empty: $XDG_DATA_HOME/kiko
     bool fresh = false;                 // a new temporary profile, removed at exit
+    bool quiet = false;                 // no log on standard error
     std::vector<std::string> overlays;  // folders that shadow the shipped assets
     std::string assets;                 // the shipped assets folder
     std::string device;                 // a device profile overriding the host's values
@@ -23,9 +24,13 @@ struct Options {
     double frameRate = 60;
 };
 
+/// The data folders and device profile of `options`; throws std::runtime_error for a folder or
+/// file that is not there.
+[[nodiscard]] EngineConfig DataConfig(const Options& options);
+
 class Session {
 public:
-    /// Prepares the profile and the log, starts the engine and loads scene 0.
+    /// Prepares the profile and the log, starts the engine, checks the game's data and loads scene 0.
     /// Throws std::runtime_error (bad options, no profile) or DataError (bad game data).
     explicit Session(const Options& options);
     Session(const Session&) = delete;

@@ -1,13 +1,27 @@
-// kiko: the game headless (story), the scenario driver (sim) and, later, the window (play).
+// kiko: the game headless (story), the scenario driver (sim), the data check (check) and, later,
+// the window (play).
+//
+// Exit status: 0 done; 1 a bad option, an unreadable script or a failed line; 2 a malformed
+// script line; 3 bad game data; 128 + N stopped by signal N (SIGINT, SIGTERM).
 
+#include "ads/ConnectionManager.h"
 #include "app/Driver.h"
 #include "app/Session.h"
+#include "app/Stop.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/DataCheck.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #ifndef KIKO_ASSETS_DIR
 #error "KIKO_ASSETS_DIR must name the shipped assets folder"
@@ -18,31 +32,45 @@ namespace {
 using kiko::app::Options;
 using kiko::app::Session;
 
+constexpr int kFailed = 1;
 constexpr int kBadData = 3;
+
+void AddDataOptions(CLI::App& command, Options& options) {
+    command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
+    command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
+}
 
 void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_option("--profile", options.profile, "The player's profile folder (default $XDG_DATA_HOME/kiko)");
     command.add_flag("--fresh", options.fresh, "Use a new temporary profile, removed at exit");
-    command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
-    command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
+    AddDataOptions(command, options);
     command.add_option("--device", options.device, "A device profile (JSON) overriding what the host reports");
     command.add_option("--seed", options.seed, "Seed of the game's random numbers");
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
 }
 
 int RunStory(const Options& options, double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) {
+        std::cerr << fmt::format("kiko: --seconds must be a number >= 0, not {}\n", seconds);
+        return kFailed;
+    }
     Session session(options);
     kiko::Engine& engine = session.GetEngine();
-    engine.RunFor(seconds, session.FrameSeconds());
-    std::size_t warnings = 0;
-    std::size_t errors = 0;
-    for (const kiko::LogEntry& e : kiko::Log::Captured()) {
-        warnings += e.level == kiko::LogLevel::Warning;
-        errors += e.level == kiko::LogLevel::Error;
-    }
+    // On a terminal, a line every tenth of the run.
+    const bool progress = isatty(STDERR_FILENO) == 1 && seconds > 0;
+    const double start = engine.GetClock().realtime;
+    int shown = 0;
+    kiko::app::RunFrames(engine, seconds, session.FrameSeconds(), [&] {
+        const int tenth = static_cast<int>(std::floor((engine.GetClock().realtime - start) / seconds * 10 + 1e-6));
+        if (!progress || tenth <= shown) return;
+        shown = tenth;
+        std::cerr << fmt::format("story: {} % ({:.1f} of {:.1f} s)\n", tenth * 10, engine.GetClock().realtime - start,
+                                 seconds);
+    });
     std::cout << fmt::format("story: {:.1f} s in {} frames; scene {} {}; {} log lines, {} warnings, {} errors\n",
                              engine.GetClock().realtime, engine.GetClock().frameCount, engine.ActiveSceneIndex(),
-                             engine.ActiveSceneName(), kiko::Log::Captured().size(), warnings, errors);
+                             engine.ActiveSceneName(), kiko::Log::Written(), kiko::Log::Count(kiko::LogLevel::Warning),
+                             kiko::Log::Count(kiko::LogLevel::Error));
     if (!engine.DataErrors().empty()) {
         std::cerr << "kiko: bad game data: " << engine.DataErrors().front() << '\n';
         return kBadData;
@@ -50,20 +78,67 @@ int RunStory(const Options& options, double seconds) {
     return 0;
 }
 
-int RunSim(const Options& options, const std::string& script) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "kiko sim: cannot read " << script << '\n';
-            return 2;
-        }
-        in = &file;
+int RunCheck(const Options& options) {
+    kiko::Engine engine(kiko::app::DataConfig(options));
+    const kiko::DataCheckReport report = kiko::CheckGameData(engine);
+    std::cout << fmt::format("kiko check: the build list's {} scenes, {} templates and {} settings files are sound\n",
+                             report.scenes, report.templates, report.dataFiles);
+    return 0;
+}
+
+// The script's text, read before the game starts; nothing when it cannot be read.
+std::optional<std::string> ReadScript(const std::string& script) {
+    std::stringstream text;
+    if (script == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+        std::cerr << "kiko sim: cannot read " << script << ": it is a folder\n";
+        return std::nullopt;
+    }
+    std::ifstream file(script, std::ios::binary);
+    if (!file) {
+        std::cerr << "kiko sim: cannot read " << script << ": " << std::strerror(errno) << '\n';
+        return std::nullopt;
+    }
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A script whose header names a probe setting ("# probe: working") expects the internet probe on
+// the local server of kiko_scenario; run bare, the probe would ask the public addresses instead.
+bool NeedsLocalProbe(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line) && line.starts_with('#');)
+        if (line.starts_with("# probe:")) return true;
+    return false;
+}
+
+bool ProbeIsLocal() {
+    const auto settings = kiko::Asset<kiko::QuonInternetAvailability::WebsiteSettings>::Load(
+        "Resources/WebsiteSettingsData");
+    if (!settings) return false;
+    for (const std::string& url : settings->websitesToPing)
+        if (!url.starts_with("http://127.0.0.1:") && !url.starts_with("http://localhost:")) return false;
+    return true;
+}
+
+int RunSim(const Options& options, const std::string& script) {
+    const std::optional<std::string> text = ReadScript(script);
+    kiko::app::ThrowIfStopped();
+    if (!text) return kFailed;
     Session session(options);
+    if (NeedsLocalProbe(*text) && !ProbeIsLocal()) {
+        std::cerr << "kiko sim: " << script
+                  << " needs the internet probe on a local server (its header says \"# probe: ...\"): run it with "
+                     "kiko_scenario KIKO ASSETS SCRIPT [OVERLAY] (see the README)\n";
+        return kFailed;
+    }
+    std::istringstream in(*text);
     kiko::app::Driver driver(session.GetEngine(), session.FrameSeconds(), std::cout);
-    const kiko::app::DriverResult result = driver.Run(*in);
+    const kiko::app::DriverResult result = driver.Run(in);
     if (result.status != 0) std::cerr << "kiko sim: " << result.message << '\n';
     return result.status;
 }
@@ -88,17 +163,37 @@ int main(int argc, char** argv) {
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");
     AddCommonOptions(*sim, options);
+    sim->add_flag("--quiet", options.quiet, "Keep the log off standard error (prints and failures only)");
     sim->add_option("script", script, "The script file, or - for standard input")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    CLI::App* check = app.add_subcommand("check", "Read and check every scene, template and settings file");
+    AddDataOptions(*check, options);
+
     try {
-        if (*sim) return RunSim(options, script);
-        return RunStory(options, storySeconds);
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        std::cerr << "kiko: " << message << " (kiko --help lists the options)\n";
+        return kFailed;
+    }
+    kiko::app::CatchStopSignals();
+    try {
+        const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options) : RunStory(options, storySeconds);
+        // A signal that came when no frame was left to run still ends the run as stopped.
+        if (const int signal = kiko::app::StopSignal()) return 128 + signal;
+        return status;
+    } catch (const kiko::app::Stopped& stop) {
+        return 128 + stop.signal;
     } catch (const kiko::DataError& e) {
         std::cerr << "kiko: bad game data: " << e.what() << '\n';
         return kBadData;
     } catch (const std::exception& e) {
         std::cerr << "kiko: " << e.what() << '\n';
-        return 1;
+        return kFailed;
     }
 }

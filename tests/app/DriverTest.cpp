@@ -4,6 +4,7 @@
 
 #include "app/Driver.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 
 #include <gmock/gmock.h>
@@ -30,11 +31,21 @@ public:
 };
 KIKO_COMPONENT(Counter);
 
+// Records finger 0 as game code reads it each frame.
+class Finger : public Behaviour {
+public:
+    std::vector<Touch> seen;
+    void Update() override {
+        if (Input::touchCount() > 0) seen.push_back(Input::GetTouch(0));
+    }
+};
+KIKO_COMPONENT(Finger);
+
 class DriverTest : public test::EngineTest {
 protected:
     void SetUp() override {
         assets.Write("Scenes/BuildList.json", R"({ "scenes": ["Menu", "Game"] })");
-        assets.Write("Scenes/Menu.json", R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Counter" } ],
+        assets.Write("Scenes/Menu.json", R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Counter" }, { "type": "Finger" } ],
           "children": [
             { "name": "Title", "components": [ { "type": "Text", "text": "Hello there" } ] },
             { "name": "Play", "components": [ { "type": "Button", "onClick": [
@@ -52,6 +63,7 @@ protected:
         app::Driver driver(*engine, kFrame, out);
         return driver.Run(in);
     }
+    [[nodiscard]] Counter& Count() const { return *engine->FindPath("Canvas")->GetComponent<Counter>(); }
     std::ostringstream out;
 };
 
@@ -114,7 +126,61 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"expect prefs Levels 1\n", 1, "found \"(none)\""},
                       Case{"adstate OnNothing\n", 2, "expected: adstate OnGameOver, OnPlaying"},
                       Case{"adstate OnPause\n", 1, "there is no ad controller"},
-                      Case{"app sleep\n", 2, "expected: app pause|resume|focus on|off|lowmemory"}));
+                      Case{"app sleep\n", 2, "expected: app pause|resume|focus on|off|lowmemory"},
+                      Case{"run -1\n", 2, "SECONDS must be a number >= 0"},
+                      Case{"run inf\n", 2, "SECONDS must be a number >= 0"},
+                      Case{"run nan\n", 2, "SECONDS must be a number >= 0"},
+                      Case{"frames 2.5\n", 2, "N must be a whole number >= 0"},
+                      Case{"drag 0 0 10 10\n", 2, "expected: drag X1 Y1 X2 Y2 SECONDS"},
+                      Case{"timescale 0\ndrag 0 0 10 10 0.5\n", 1, "game time is stopped"},
+                      Case{"print text Canvas\n", 1, "the object has no Text label"},
+                      Case{"expect text Canvas Hello\n", 1, "the object has no Text label"},
+                      Case{"print find Nothing\n", 1, "no component type Nothing is registered"},
+                      Case{"click @Nothing/Play\n", 1, "no component type Nothing is registered"},
+                      Case{"click @Counter/Gone\n", 1, "an active object holding a Counter, with that path below it"},
+                      Case{"expect event level_start level=3\n", 1, "no such event; level_start events sent: none"}));
+
+TEST_F(DriverTest, TheWholeScriptIsCheckedBeforeItsFirstLinePlays) {
+    const auto result = Run("click Canvas/Play\nrun 1\nprint nothing\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.message, HasSubstr("line 3: print nothing"));
+    EXPECT_EQ(Count().count, 0);
+    EXPECT_EQ(engine->GetClock().frameCount, 0);
+}
+
+TEST_F(DriverTest, ACommentEndsALineExceptInsideQuotes) {
+    const auto result = Run("prefs set Name string \"a # b\"  # the name\nexpect prefs Name \"a # b\"\n"
+                            "run 0.5 # wait\nclick Canvas/Play#1\n");
+    EXPECT_EQ(result.status, 1) << result.message;  // the last line's path is the whole word
+    EXPECT_THAT(result.message, HasSubstr("line 4"));
+    EXPECT_EQ(engine->Prefs()->GetString("Name"), "a # b");
+}
+
+TEST_F(DriverTest, PathsByComponentTypeAndWhatAnObjectOffers) {
+    const auto result = Run("click @Counter/Play\ncall @Counter Counter.Bump\nprint find Counter\nprint find Text\n"
+                            "print calls Canvas\nprint events\n");
+    ASSERT_EQ(result.status, 0) << result.message;
+    EXPECT_EQ(Count().count, 3);
+    EXPECT_THAT(out.str(), HasSubstr("find Counter: Canvas (active)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("find Text: Canvas/Title (active)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("calls Canvas Counter: Add(int), Bump()\ncalls Canvas Finger: none\n"));
+    EXPECT_THAT(out.str(), HasSubstr("events: none sent\n"));
+}
+
+TEST_F(DriverTest, DragMovesFingerZeroAlongTheLineOverGameTime) {
+    const auto result = Run("drag 0 0 100 50 0.5\n");
+    ASSERT_EQ(result.status, 0) << result.message;
+    const std::vector<Touch>& seen = engine->FindPath("Canvas")->GetComponent<Finger>()->seen;
+    ASSERT_GE(seen.size(), 30u);
+    EXPECT_EQ(seen.front().phase, TouchPhase::Began);
+    EXPECT_EQ(seen.front().position, Vector2(0, 0));
+    EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(seen.back().position, Vector2(100, 50));
+    const Touch& middle = seen[seen.size() / 2];
+    EXPECT_EQ(middle.phase, TouchPhase::Moved);
+    EXPECT_NEAR(middle.position.x, 2 * middle.position.y, 1e-3);  // on the line
+    EXPECT_NEAR(engine->GetClock().time, kFrame + 0.5 + kFrame, 1e-6);  // down, the move, up
+}
 
 TEST_F(DriverTest, AdCommandsSetTheTestAdNetwork) {
     const auto result = Run("ad unit unit-1 fail No fill\nad latency unit-1 2.5\nad next close\n");

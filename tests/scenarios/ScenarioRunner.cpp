@@ -1,8 +1,11 @@
 // Runs one scenario script through `kiko sim` with the internet probe pointed at a server of our
 // own on 127.0.0.1, so that no scenario reaches outside the machine. Header comments of the
 // script choose the setting:
-//   # probe: working          the probe's address answers 204 (default: nothing listens there)
+//   # probe: working          the probe's address answers 204
+//   # probe: closed           nothing listens at the probe's address (also without the line)
 //   # device: Devices/X.json  the device profile, relative to the assets folder
+// A script with a "# probe:" line depends on the local server: `kiko sim` refuses it when the
+// probe's addresses are not local.
 //
 //   kiko_scenario KIKO ASSETS SCRIPT [OVERLAY]
 
@@ -30,7 +33,14 @@ int main(int argc, char** argv) {
     std::string device;
     std::ifstream in(script);
     for (std::string line; std::getline(in, line) && line.starts_with("#");) {
-        if (line == "# probe: working") working = true;
+        if (line.starts_with("# probe: ")) {
+            const std::string setting = line.substr(9);
+            if (setting != "working" && setting != "closed") {
+                std::cerr << "kiko_scenario: " << script << ": expected \"# probe: working\" or \"# probe: closed\"\n";
+                return 2;
+            }
+            working = setting == "working";
+        }
         if (line.starts_with("# device: ")) device = assets + "/" + line.substr(10);
     }
 

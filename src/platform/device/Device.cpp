@@ -1,6 +1,7 @@
 #include "platform/device/Device.h"
 
 #include "platform/engine/Asset.h"
+#include "platform/engine/DataCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneReader.h"
 
@@ -236,5 +237,12 @@ ScreenOrientation Screen::orientation() { return State().profile.screen.orientat
 ScreenRect Screen::safeArea() { return State().profile.screen.safeArea; }
 int Screen::sleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
+
+KIKO_DATA_FILE("Settings/Product", CheckRecordFile<ProductSettings>);
+// The device profile named on the command line is read as DeviceState reads it.
+KIKO_DATA_CHECK([](Engine& engine) {
+    if (const std::filesystem::path& file = engine.Config().deviceProfile; !file.empty())
+        CheckRecordFile<detail::DeviceProfile>(engine, file);
+});
 
 }  // namespace kiko

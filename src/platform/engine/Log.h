@@ -1,12 +1,18 @@
 #pragma once
 // Process-wide log: every line goes to standard error (when enabled), to the profile's
 // kiko.log (when a file is set) and to an in-memory capture that tests and the driver read.
+//
+// The capture keeps only the most recent lines (a few thousand by default), so a long run keeps
+// its memory flat; searches and walks over the whole run read the older lines back from the log
+// file. On a terminal the standard-error sink leaves out rich-text markup (<color=...>, <b>, <i>);
+// the capture and the file keep every text exactly as written.
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kiko {
 
@@ -33,15 +39,30 @@ public:
     static void SetFile(const std::filesystem::path& file);
     /// The clock printed with each line: returns {game time, real time} in seconds.
     static void SetClock(std::function<std::pair<double, double>()> clock);
+    /// How many recent lines the in-memory capture keeps (at least 1; 4096 by default).
+    static void SetCaptureLimit(std::size_t lines);
 
-    /// Every line written since start-up or the last ClearCapture.
-    [[nodiscard]] static const std::vector<LogEntry>& Captured();
+    /// The most recent lines (at most the capture limit) since start-up or the last ClearCapture,
+    /// oldest first.
+    [[nodiscard]] static const std::deque<LogEntry>& Captured();
+    /// Forgets the lines written so far: captures, counts and searches start again from here.
     static void ClearCapture();
-    /// True when a captured line contains `text`.
+    /// Visits every line since start-up or the last ClearCapture, oldest first, until `visit`
+    /// returns false. Lines the capture has dropped are read back from the log file; without a
+    /// file they are gone.
+    static void ForEach(const std::function<bool(const LogEntry&)>& visit);
+    /// True when a line since start-up or the last ClearCapture contains `text`.
     [[nodiscard]] static bool Contains(std::string_view text);
+    /// Lines of `level` written since start-up or the last ClearCapture.
+    [[nodiscard]] static std::size_t Count(LogLevel level);
+    /// Lines written since start-up or the last ClearCapture.
+    [[nodiscard]] static std::size_t Written();
 
-    /// The line as the sinks print it: "[  3.017 r   3.017] info  text".
+    /// The line as the sinks print it: "[  3.017 r   3.017] info  text", with the continuation
+    /// lines of a multi-line text indented under the first line's text.
     [[nodiscard]] static std::string Format(const LogEntry& entry);
+    /// `text` without rich-text markup: <color=...>, <b>, <i> and their closing tags.
+    [[nodiscard]] static std::string StripMarkup(std::string_view text);
 };
 
 }  // namespace kiko

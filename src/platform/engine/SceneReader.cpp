@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -153,8 +155,10 @@ std::vector<std::unique_ptr<GameObject>> BuildDocument(Engine& engine, ReadConte
 }  // namespace
 
 Json ReadJsonFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw DataError(fmt::format("{}: cannot be read: it is a folder", file.string()));
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(fmt::format("{}: cannot be read", file.string()));
+    if (!in) throw DataError(fmt::format("{}: cannot be read: {}", file.string(), std::strerror(errno)));
     std::stringstream text;
     text << in.rdbuf();
     std::string error;

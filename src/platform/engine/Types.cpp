@@ -165,7 +165,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
-        if (error) *error = std::string("not valid JSON: ") + e.what();
+        // The library's own id ("[json.exception.parse_error.101] ") means nothing to a reader.
+        std::string_view what = e.what();
+        if (const std::size_t close = what.find("] "); what.starts_with('[') && close != std::string_view::npos)
+            what.remove_prefix(close + 2);
+        if (error) *error = "not valid JSON: " + std::string(what);
         return std::nullopt;
     }
 }

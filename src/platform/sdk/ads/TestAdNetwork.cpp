@@ -1,6 +1,7 @@
 #include "platform/sdk/ads/TestAdNetwork.h"
 
 #include "platform/device/Device.h"
+#include "platform/engine/DataCheck.h"
 #include "platform/engine/SceneReader.h"
 
 #include <algorithm>
@@ -308,5 +309,7 @@ std::vector<FullScreenAdInfo> TestAdNetwork::FullScreenAds() const {
     }
     return out;
 }
+
+KIKO_DATA_FILE(TestAdNetwork::kSettingsPath, CheckRecordFile<TestAdNetworkSettings>);
 
 }  // namespace kiko::ads

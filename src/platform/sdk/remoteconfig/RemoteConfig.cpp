@@ -3,6 +3,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/WebRequest.h"
 #include "platform/engine/Asset.h"
+#include "platform/engine/DataCheck.h"
 #include "platform/engine/SceneReader.h"
 
 #include <algorithm>
@@ -177,5 +178,21 @@ bool RemoteConfig::ReadValues(const Json& document, const std::string& where, Va
         out.emplace(key, ConfigValue(value.is_string() ? value.get<std::string>() : value.dump()));
     return true;
 }
+
+// The settings, and the shipped document they name: a JSON object of remote keys.
+KIKO_DATA_FILE(RemoteConfig::kSettingsPath, [](Engine& engine, const std::filesystem::path& file) {
+    const Json j = ReadJsonFile(file);
+    ReadContext context(file.string(), true);
+    RemoteConfigSettings settings;
+    Codec<RemoteConfigSettings>::Read(j, settings, context);
+    if (settings.document.empty()) return;
+    const auto document = engine.FindAsset(settings.document + ".json");
+    if (!document) {
+        ReadContext::Scope scope(context, "document");
+        context.Fail("the asset path of a document of remote keys", j.at("document"));
+    }
+    const Json values = ReadJsonFile(*document);
+    if (!values.is_object()) ReadContext(document->string(), true).Fail("a JSON object of remote keys", values);
+});
 
 }  // namespace kiko::remoteconfig

@@ -1,0 +1,28 @@
+#pragma once
+// Stopping a run from outside: SIGINT and SIGTERM are caught, and the run stops between two
+// frames by unwinding, so that the profile is closed as at a normal end (a --fresh one removed)
+// and the program exits with the conventional status 128 + the signal's number.
+
+#include "platform/engine/Engine.h"
+
+namespace kiko::app {
+
+/// Thrown between frames once a stop signal has come; caught by main.
+struct Stopped {
+    int signal;
+};
+
+/// Catches SIGINT and SIGTERM from now on (without restarting interrupted reads).
+void CatchStopSignals();
+/// The stop signal caught so far, or 0.
+[[nodiscard]] int StopSignal();
+/// Throws Stopped when a stop signal has come.
+void ThrowIfStopped();
+
+/// Runs one frame of `frameSeconds`, then checks for a stop signal.
+void StepFrame(Engine& engine, double frameSeconds);
+/// Runs frames until `seconds` of real time have passed (as Engine::RunFor), checking for a stop
+/// signal after each; `afterFrame` (when set) runs after each frame.
+void RunFrames(Engine& engine, double seconds, double frameSeconds, const std::function<void()>& afterFrame = {});
+
+}  // namespace kiko::app
