@@ -48,6 +48,7 @@ void MapMarker::MarkNow() {
     rect.sizeDelta = {markerSize, markerSize};
     markerImage = &icon.AddComponent<Image>();
     markerImage->sprite = markerSprite;
+    markerImage->raycastTarget = false;  // icons never take presses from the controls below
     icon.AddComponent<Animator>().runtimeAnimatorController = Anim;
     icon.transform.SetLocalPosition({0, 0, 0});
     icon.transform.SetLocalScale(marksize);
