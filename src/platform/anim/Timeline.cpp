@@ -129,12 +129,13 @@ void Timeline::Play() {
     m_state = TimelineState::Playing;
     m_startTime = Engine::Current().GetClock().time;
     ++m_run;
-    Engine::Current().Service<TimelineSystem>().Join(*this);
+    Engine::Current().Service<AnimationSystem>().m_timelines.Join(*this);
     if (RunTracks(0, false) && length <= 0) Finish();
 }
 
 void Timeline::Stop() {
-    if (m_state == TimelineState::Playing) Leave();
+    if (m_state != TimelineState::Playing) return;  // a finished timeline stays finished
+    Leave();
     m_state = TimelineState::Idle;
     ++m_run;
 }
@@ -196,38 +197,9 @@ void Timeline::Finish() {
 }
 
 void Timeline::Leave() {
-    if (m_slot >= 0) Engine::Current().Service<TimelineSystem>().Leave(*this);
+    if (m_slot >= 0) Engine::Current().Service<AnimationSystem>().m_timelines.Leave(*this);
 }
 
 KIKO_COMPONENT(Timeline);
-
-// ---- The system ----------------------------------------------------------------------------
-
-TimelineSystem::TimelineSystem(Engine& engine)
-    : m_engine(engine), m_system(engine.AddSystem(FramePhase::Animation, [this] { Run(); })) {}
-
-TimelineSystem::~TimelineSystem() { m_engine.RemoveSystem(m_system); }
-
-void TimelineSystem::Join(Timeline& timeline) {
-    timeline.m_slot = static_cast<int>(m_playing.size());
-    m_playing.push_back(&timeline);
-}
-
-void TimelineSystem::Leave(Timeline& timeline) {
-    // A hole rather than an erase, so that a run in progress keeps its indices.
-    m_playing[static_cast<std::size_t>(timeline.m_slot)] = nullptr;
-    timeline.m_slot = -1;
-    m_holes = true;
-}
-
-void TimelineSystem::Run() {
-    const std::size_t count = m_playing.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Timeline* timeline = m_playing[i]) timeline->Evaluate();
-    if (!m_holes) return;
-    std::erase(m_playing, nullptr);
-    for (std::size_t i = 0; i < m_playing.size(); ++i) m_playing[i]->m_slot = static_cast<int>(i);
-    m_holes = false;
-}
 
 }  // namespace kiko

@@ -13,12 +13,13 @@
 // target, or the file is a DataError.
 //
 // Playing: with `playOnAwake` a timeline starts whenever it is enabled on an active object, or
-// on Play. The tracks at time 0 act at once; the others act in the animation phase of the first
+// on Play. The tracks at time 0 act at once; the others act in the animation phase (after the
+// animators; a timeline started during the phase first steps in the next frame) of the first
 // frame whose game time has reached theirs (the same frame a WaitForSeconds of that length
 // started alongside would resume), in time order and, at equal times, in data order. At the
 // length the remaining tracks act, the timeline is Finished and the end signal fires. Game time
-// drives it, so it stands still at time scale 0. Disabling or deactivating it stops it; the next
-// start plays from the beginning.
+// drives it, so it stands still at time scale 0. Disabling or deactivating it stops it (a
+// finished one stays finished); the next start plays from the beginning.
 //
 // Skip jumps to the end: the activation tracks not yet passed take effect in order (so every
 // object ends as the full play leaves it), signals and triggers in between are passed over, and
@@ -26,6 +27,7 @@
 //
 // Track calls may destroy or deactivate the timeline: it then stops at once.
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/CallList.h"
@@ -82,7 +84,7 @@ public:
     /// Starts from the beginning; a playing timeline plays on. Refused (warning) while the
     /// timeline is not enabled on an active object.
     void Play();
-    /// Stops without acting further; the timeline is Idle again.
+    /// Stops a playing timeline without acting further; it is Idle again.
     void Stop();
     /// Jumps to the end (see the file comment).
     void Skip();
@@ -95,7 +97,8 @@ public:
     void OnDisable() override;
 
 private:
-    friend class TimelineSystem;
+    friend class AnimationSystem;
+    friend class SteppedList<Timeline>;
 
     /// Puts the next track back at the first, ordering the tracks by time the first time.
     void Rewind();
@@ -113,27 +116,7 @@ private:
     std::size_t m_next = 0;           // position in m_order of the next track to run
     std::uint64_t m_run = 0;          // counts starts and stops, so a track call that restarts or
                                       // stops the timeline ends the loop that made it
-    int m_slot = -1;                  // index in the TimelineSystem's list while playing
-};
-
-/// The timelines that play, stepped once a frame in the animation phase (after the animators).
-/// A timeline started during the phase first steps in the next frame.
-class TimelineSystem : public EngineService {
-public:
-    explicit TimelineSystem(Engine& engine);
-    ~TimelineSystem() override;
-
-private:
-    friend class Timeline;
-
-    void Join(Timeline& timeline);
-    void Leave(Timeline& timeline);
-    void Run();
-
-    Engine& m_engine;
-    int m_system = 0;
-    std::vector<Timeline*> m_playing;  // null where one left; compacted after each run
-    bool m_holes = false;
+    int m_slot = -1;                  // index in the animation system's list while playing
 };
 
 }  // namespace kiko

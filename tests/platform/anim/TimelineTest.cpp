@@ -123,6 +123,9 @@ TEST_F(Timelines, SkipAppliesTheEndStatesPassesOverSignalsAndFiresTheEndOnce) {
         EXPECT_TRUE(Active(timeline, "Door"));
         EXPECT_FALSE(Waved(timeline));
         timeline.Skip();
+        timeline.gameObject().SetActive(false);  // switched off by its end, as cutscenes are
+        EXPECT_EQ(timeline.state(), TimelineState::Finished);
+        timeline.Skip();
         GameSeconds(4);
         ASSERT_EQ(Stage::notes.size(), 1u);
         EXPECT_THAT(Stage::notes[0], HasSubstr("end@"));
