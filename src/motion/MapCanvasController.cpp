@@ -21,7 +21,13 @@ void MapCanvasController::Describe(TypeInfo<MapCanvasController>& t) {
 
 MapCanvasController* MapCanvasController::Instance() {
     if (!_instance) {
-        const std::vector<MapCanvasController*> maps = FindObjectsOfType<MapCanvasController>();
+        // Hidden minimaps count: the HUD is off during cutscenes and parts of the tutorial, and
+        // markers enabled meanwhile must not take the scene for one without a minimap.
+        std::vector<MapCanvasController*> maps;
+        Engine::Current().ForEachObject([&maps](GameObject& object) {
+            for (MapCanvasController* map : object.GetComponents<MapCanvasController>()) maps.push_back(map);
+            return true;
+        });
         if (maps.empty())
             Log::Error("You should add Map prefab to your canvas");
         else if (maps.size() > 1)
@@ -47,9 +53,13 @@ void MapCanvasController::AssignValuses() {
     if (!innerMap) Log::Error("InnerMap component is missing from children");
     mapArrow = gameObject().GetComponentInChildren<kiko::MapArrow>(true);
     if (!mapArrow) Log::Error("MapArrow component is missing from children");
-    markerGroup = gameObject().GetComponentInChildren<kiko::MarkerGroup>(true);
-    if (!markerGroup) Log::Error("MerkerGroup component is missing. It must be a child of InnerMap");
+    if (!MarkerGroup()) Log::Error("MerkerGroup component is missing. It must be a child of InnerMap");
     if (innerMap) innerMapRadius = innerMap->getMapRadius();
+}
+
+const Ref<kiko::MarkerGroup>& MapCanvasController::MarkerGroup() {
+    if (!markerGroup) markerGroup = gameObject().GetComponentInChildren<kiko::MarkerGroup>(true);
+    return markerGroup;
 }
 
 float MapCanvasController::distanceToPlayer(const Vector3& position) const {

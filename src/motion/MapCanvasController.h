@@ -40,11 +40,14 @@ public:
 
     static void Describe(TypeInfo<MapCanvasController>& t);
 
-    /// The scene's minimap: while none is registered, searches the active ones (an error line
-    /// when there is none or more than one) and registers it when there is exactly one.
+    /// The scene's minimap: while none is registered, searches the scene's minimaps, shown or
+    /// hidden (an error line when there is none or more than one), and registers it when there
+    /// is exactly one.
     [[nodiscard]] static MapCanvasController* Instance();
     [[nodiscard]] const Ref<kiko::InnerMap>& InnerMapComponent() const { return innerMap; }
-    [[nodiscard]] const Ref<kiko::MarkerGroup>& MarkerGroup() const { return markerGroup; }
+    /// The marker group, taken from the children when the set-up has not found it yet (icons
+    /// can be made under a minimap that was never shown).
+    [[nodiscard]] const Ref<kiko::MarkerGroup>& MarkerGroup();
 
     /// Places, fades, shows or hides the icon of `marker` (see the file comment).
     void checkIn(MapMarker& marker);

@@ -23,8 +23,9 @@ protected:
         assets.Write("Sprites/MapMarker.json", R"({ "width": 64, "height": 64 })");
     }
 
-    /// The game controller with a plain player at `position`, then the minimap (a 200-unit disc).
-    MapCanvasController& MakeMinimap(Vector3 position = {0, 0, 0}) {
+    /// The game controller with a plain player at `position`, then the minimap (a 200-unit disc),
+    /// shown unless `shown` is false.
+    MapCanvasController& MakeMinimap(Vector3 position = {0, 0, 0}, bool shown = true) {
         GameObject& controllerObject = GameObject::Create("GameController");
         controllerObject.SetActive(false);
         auto& controller = controllerObject.AddComponent<ThirdPersonGameController>();
@@ -41,7 +42,7 @@ protected:
         disc.AddComponent<InnerMap>();
         Child(disc, "MarkerGroup", {200, 200}).AddComponent<MarkerGroup>();
         Child(map, "Arrow", {20, 20}).AddComponent<MapArrow>();
-        map.SetActive(true);
+        map.SetActive(shown);
         return minimap;
     }
     static GameObject& Child(GameObject& parent, const char* name, Vector2 size) {
@@ -57,7 +58,7 @@ protected:
         marker.markerSprite = Asset<Sprite>::Load("Sprites/MapMarker");
         return marker;
     }
-    static int Icons(const MapCanvasController& minimap) { return minimap.MarkerGroup()->transform().ChildCount(); }
+    static int Icons(MapCanvasController& minimap) { return minimap.MarkerGroup()->transform().ChildCount(); }
 
     GameObject* player = nullptr;
 };
@@ -148,6 +149,19 @@ TEST_F(MapMarkers, EnablingAgainKeepsTheOneIconWhichGoesWithTheMarker) {
     Destroy(marker.gameObject());
     Frames(2);
     EXPECT_EQ(Icons(minimap), 0);
+}
+
+TEST_F(MapMarkers, AMarkerEnabledWhileTheMinimapIsHiddenGetsItsIconAndShowsWithTheMap) {
+    MapCanvasController& minimap = MakeMinimap({0, 0, 0}, false);  // the HUD is off during the cutscene
+    const Ref<MapMarker> marker = &MakeMarker({4, 0, 0});
+    Seconds(0.6);
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->marked);
+    EXPECT_EQ(Icons(minimap), 1);
+    minimap.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_NEAR(marker->MarkerImage()->transform().LocalPosition().x, 0.4f * kRim, 1e-3f);
 }
 
 TEST_F(MapMarkers, WithoutAMinimapMarkedObjectsAreDestroyedHalfASecondAfterEnabling) {
