@@ -1,5 +1,7 @@
 #include "platform/anim/Timeline.h"
 
+#include "platform/anim/AnimationSystem.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>

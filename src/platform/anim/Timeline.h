@@ -27,11 +27,9 @@
 //
 // Track calls may destroy or deactivate the timeline: it then stops at once.
 
-#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/CallList.h"
-#include "platform/engine/Engine.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +37,9 @@
 #include <vector>
 
 namespace kiko {
+
+template <class T>
+class SteppedList;
 
 enum class TimelineState { Idle, Playing, Finished };
 
