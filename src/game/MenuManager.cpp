@@ -1,5 +1,6 @@
 #include "game/MenuManager.h"
 
+#include "motion/MapMarker.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -33,6 +34,17 @@ void MenuManager::InstantiateMenu(std::string MenuName) {
     Log::Info("Menu Name : " + MenuName);
     GameObject& menu = Instantiate(Resources::Load("Menus/" + MenuName));
     Log::Info("Menu Loaded : " + menu.Name() + "  and  " + menu.ToString());
+}
+
+void MenuManager::HideMarker(GameObject& myObj) {
+    Transform* parent = myObj.transform.Parent();
+    MapMarker* marker = parent ? parent->Owner().GetComponent<MapMarker>() : nullptr;
+    if (!marker) {
+        Log::Warning("No map marker on the parent of " + myObj.Path());
+        return;
+    }
+    marker->markerSize = 0;
+    marker->isActive = false;
 }
 
 KIKO_COMPONENT(MenuManager);

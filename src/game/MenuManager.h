@@ -37,6 +37,9 @@ public:
     void Awake() override;
     /// Instantiates the template "Menus/" + MenuName at the root of the scene, logging both steps.
     void InstantiateMenu(std::string MenuName);
+    /// Hides for good the map marker on `myObj`'s parent (a destination that was reached): its
+    /// size becomes 0 and it is no longer active. A warning when the parent has no marker.
+    void HideMarker(GameObject& myObj);
 };
 
 }  // namespace kiko

@@ -1,8 +1,9 @@
 #pragma once
 // The animation phase of the frame: one system per engine that steps every live animator by the
-// frame's game time. Animators join when enabled on an active object and leave when disabled;
-// the list is walked as it stood when the phase began, so an animator enabled during the phase
-// first advances in the next frame. Nothing is allocated per frame.
+// frame's game time, then every playing timeline. Each joins when it goes live (an animator
+// enabled on an active object, a timeline started) and leaves when it stops; a list is walked as
+// it stood when its walk began, so one that joins during the phase first steps in the next frame.
+// Nothing is allocated per frame.
 
 #include "platform/engine/Engine.h"
 
@@ -11,6 +12,39 @@
 namespace kiko {
 
 class Animator;
+class Timeline;
+
+/// The members of one kind stepped each frame. A member keeps its index in `m_slot` (-1 while
+/// out) and befriends this list. Leaving leaves a hole, so that a walk in progress keeps its
+/// indices; the holes close after each walk.
+template <class T>
+class SteppedList {
+public:
+    void Join(T& member) {
+        member.m_slot = static_cast<int>(m_members.size());
+        m_members.push_back(&member);
+    }
+    void Leave(T& member) {
+        m_members[static_cast<std::size_t>(member.m_slot)] = nullptr;
+        member.m_slot = -1;
+        m_holes = true;
+    }
+    /// Calls `step` on each member that was in when the walk began and is still in.
+    template <class Step>
+    void Walk(Step step) {
+        const std::size_t count = m_members.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (T* member = m_members[i]) step(*member);
+        if (!m_holes) return;
+        std::erase(m_members, nullptr);
+        for (std::size_t i = 0; i < m_members.size(); ++i) m_members[i]->m_slot = static_cast<int>(i);
+        m_holes = false;
+    }
+
+private:
+    std::vector<T*> m_members;  // null where one left
+    bool m_holes = false;
+};
 
 class AnimationSystem : public EngineService {
 public:
@@ -19,15 +53,14 @@ public:
 
 private:
     friend class Animator;
+    friend class Timeline;
 
-    void Join(Animator& animator);
-    void Leave(Animator& animator);
     void Run();
 
     Engine& m_engine;
     int m_system = 0;
-    std::vector<Animator*> m_animators;  // null where one left; compacted after each run
-    bool m_holes = false;
+    SteppedList<Animator> m_animators;
+    SteppedList<Timeline> m_timelines;
 };
 
 }  // namespace kiko

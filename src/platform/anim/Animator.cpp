@@ -113,9 +113,9 @@ void Animator::Evaluate(float deltaTime) {
     runtime.time += static_cast<double>(deltaTime) * speed * state.speed;
 }
 
-void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Join(*this); }
+void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().m_animators.Join(*this); }
 
-void Animator::OnDisable() { Engine::Current().Service<AnimationSystem>().Leave(*this); }
+void Animator::OnDisable() { Engine::Current().Service<AnimationSystem>().m_animators.Leave(*this); }
 
 KIKO_COMPONENT(Animator);
 

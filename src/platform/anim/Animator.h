@@ -19,6 +19,8 @@
 namespace kiko {
 
 class AnimationSystem;
+template <class T>
+class SteppedList;
 
 /// A snapshot of an animator's current state, as read.
 struct AnimatorStateInfo {
@@ -77,6 +79,7 @@ public:
 
 private:
     friend class AnimationSystem;
+    friend class SteppedList<Animator>;
 
     struct ParameterValue {
         float floatValue = 0;
@@ -98,7 +101,7 @@ private:
     ParameterValue* Parameter(std::string_view name, AnimatorControllerParameterType type) const;
 
     mutable Runtime m_runtime;
-    int m_slot = -1;  // index in the AnimationSystem's list while live
+    int m_slot = -1;  // index in the animation system's list while live
 };
 
 }  // namespace kiko

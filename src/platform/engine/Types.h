@@ -311,6 +311,9 @@ struct TypeInfoBase {
     std::unique_ptr<Behaviour> (*factory)() = nullptr;
     /// The address of the described object inside a component of this type (components only).
     void* (*fromBehaviour)(Behaviour*) = nullptr;
+    /// Checks a component once all its fields were read from a scene or template (rules that
+    /// span fields); fails through the context. Null when the type has none.
+    std::function<void(const void*, ReadContext&)> check;
 
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
@@ -360,6 +363,12 @@ struct TypeInfo : TypeInfoBase {
                                      [method](Behaviour& b, const MethodArg& arg) {
                                          (Downcast<C>(b).*method)(std::get<D>(arg));
                                      }});
+        return *this;
+    }
+
+    /// Declares a check of fields read together (see TypeInfoBase::check).
+    TypeInfo& Check(void (*checkFields)(const T&, ReadContext&)) {
+        check = [checkFields](const void* o, ReadContext& c) { checkFields(Self(o), c); };
         return *this;
     }
 

@@ -1,13 +1,18 @@
 #pragma once
-// The screen rectangle of a UI object, for hit tests. Screen space is pixels with (0, 0) at the
-// bottom left. The rectangle is `sizeDelta` wide and high, centred on the object's world position
-// (x, y) moved by its `anchoredPosition` and by those of the RectTransforms above it, so a child's
+// The rectangle of a UI object. Screen space is pixels with (0, 0) at the bottom left. The
+// rectangle is `sizeDelta` wide and high around its centre (the pivot). Where it lies on the
+// screen comes from the object and its ancestors, each contributing, innermost first, its own
+// scale (times `Canvas::scaleFactor` on a canvas), its rotation, then its local position plus,
+// on a RectTransform, its `anchoredPosition`. So without rotations or scales a child's
 // anchoredPosition is an offset from its parent's centre:
 //   Hud       position (0, 0),  anchoredPosition (960, 540)  → centre (960, 540)
 //   Hud/Jump  position (0, 0),  anchoredPosition (750, -300) → centre (1710, 240)
-// Rotation and scale do not change the rectangle.
+// and a child put under a rectangle with `Transform::SetParent(&parent, false)` keeps its local
+// position, rotation and scale, which are then relative to the parent's centre.
 
 #include "platform/engine/Behaviour.h"
+
+#include <array>
 
 namespace kiko {
 
@@ -27,11 +32,14 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+/// Corners of a rectangle: bottom left, top left, top right, bottom right.
+using RectCorners = std::array<Vector3, 4>;
+
 class RectTransform : public Behaviour {
 public:
-    /// Offset of the rectangle's centre, in pixels, added to those of the RectTransforms above.
+    /// Offset of the rectangle's centre, in the parent's units, added to the local position.
     Vector2 anchoredPosition{0, 0};
-    /// Width and height in pixels.
+    /// Width and height in the object's own units (pixels at scale 1).
     Vector2 sizeDelta{100, 100};
 
     static void Describe(TypeInfo<RectTransform>& t) {
@@ -39,8 +47,22 @@ public:
         t.Field("sizeDelta", &RectTransform::sizeDelta);
     }
 
-    /// The rectangle on the screen.
+    /// The corners around the centre in the rectangle's own space (before its own scale and
+    /// rotation): (±width/2, ±height/2, 0).
+    [[nodiscard]] RectCorners GetLocalCorners() const;
+    /// The corners on the screen (z is the depth, 0 for flat UI).
+    [[nodiscard]] RectCorners GetWorldCorners() const;
+    /// The screen area the rectangle covers: the bounds of its world corners.
     [[nodiscard]] Rect WorldRect() const;
+};
+
+/// The root of a UI tree; its scale factor scales everything below it on the screen (the
+/// screen's dpi over the layout's).
+class Canvas : public Behaviour {
+public:
+    float scaleFactor = 1;
+
+    static void Describe(TypeInfo<Canvas>& t) { t.Field("scaleFactor", &Canvas::scaleFactor); }
 };
 
 }  // namespace kiko

@@ -1,0 +1,7 @@
+#include "motion/MarkerGroup.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(MarkerGroup);
+
+}  // namespace kiko

@@ -1,0 +1,123 @@
+#pragma once
+// A cutscene: a timeline of `length` seconds of game time with tracks that each act once at
+// their time, and an end signal. In a template:
+//
+//   { "type": "Timeline", "length": 4, "playOnAwake": true,
+//     "tracks": [ { "time": 0,   "activate": "CutsceneCamera" },
+//                 { "time": 1.5, "animator": "Heroine", "trigger": "Joy" },
+//                 { "time": 2,   "signal": [ { "target": "Door", "component": "Door", "method": "Open" } ] },
+//                 { "time": 4,   "deactivate": "CutsceneCamera" } ],
+//     "onEnd": [ { "target": "End", "component": "TimelineCompleted", "method": "DoStuff" } ] }
+//
+// A track's time lies within 0..length and a signal names a method callable by name on its
+// target, or the file is a DataError.
+//
+// Playing: with `playOnAwake` a timeline starts whenever it is enabled on an active object, or
+// on Play. The tracks at time 0 act at once; the others act in the animation phase (after the
+// animators; a timeline started during the phase first steps in the next frame) of the first
+// frame whose game time has reached theirs (the same frame a WaitForSeconds of that length
+// started alongside would resume), in time order and, at equal times, in data order. At the
+// length the remaining tracks act, the timeline is Finished and the end signal fires. Game time
+// drives it, so it stands still at time scale 0. Disabling or deactivating it stops it (a
+// finished one stays finished); the next start plays from the beginning.
+//
+// Skip jumps to the end: the activation tracks not yet passed take effect in order (so every
+// object ends as the full play leaves it), signals and triggers in between are passed over, and
+// the end signal fires once. Skipping a finished timeline does nothing.
+//
+// Track calls may destroy or deactivate the timeline: it then stops at once.
+
+#include "platform/anim/Animator.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/CallList.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kiko {
+
+template <class T>
+class SteppedList;
+
+enum class TimelineState { Idle, Playing, Finished };
+
+constexpr auto EnumNames(TimelineState) {
+    using T = TimelineState;
+    return std::to_array<EnumEntry<T>>({{T::Idle, "Idle"}, {T::Playing, "Playing"}, {T::Finished, "Finished"}});
+}
+
+/// One action of a timeline at `time` seconds from its start.
+struct TimelineTrack {
+    enum class Kind { Activate, Deactivate, Signal, Trigger };
+
+    Kind kind = Kind::Signal;
+    float time = 0;
+    /// Activate, Deactivate: the object switched.
+    Ref<GameObject> object;
+    /// Trigger: the animator and its trigger parameter.
+    Ref<Animator> animator;
+    std::string trigger;
+    /// Signal: the calls made.
+    CallList signal;
+};
+
+template <>
+struct Codec<TimelineTrack> {
+    static void Read(const Json& j, TimelineTrack& v, ReadContext& c);
+    static Json Write(const TimelineTrack& v);
+    static void Copy(TimelineTrack& dst, const TimelineTrack& src, const CloneMap& map);
+};
+
+class Timeline final : public Behaviour {
+public:
+    /// Seconds of game time from start to end.
+    float length = 1;
+    /// Starts whenever the timeline is enabled on an active object.
+    bool playOnAwake = true;
+    std::vector<TimelineTrack> tracks;
+    /// The end signal: called once each time the timeline reaches its end, played or skipped.
+    CallList onEnd;
+
+    static void Describe(TypeInfo<Timeline>& t);
+
+    /// Starts from the beginning; a playing timeline plays on. Refused (warning) while the
+    /// timeline is not enabled on an active object.
+    void Play();
+    /// Stops a playing timeline without acting further; it is Idle again.
+    void Stop();
+    /// Jumps to the end (see the file comment).
+    void Skip();
+
+    [[nodiscard]] TimelineState state() const { return m_state; }
+    /// Seconds since the start (the length once finished; 0 when idle).
+    [[nodiscard]] double time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    friend class SteppedList<Timeline>;
+
+    /// Puts the next track back at the first, ordering the tracks by time the first time.
+    void Rewind();
+    /// The animation phase's step.
+    void Evaluate();
+    /// Runs the tracks not yet run whose time is at most `until`; with `skipping` only the
+    /// activation tracks act. False when a track stopped or destroyed the timeline.
+    bool RunTracks(double until, bool skipping);
+    void Finish();
+    void Leave();
+
+    TimelineState m_state = TimelineState::Idle;
+    double m_startTime = 0;           // game time of the start
+    std::vector<std::size_t> m_order;  // track indices by time, built at the first start
+    std::size_t m_next = 0;           // position in m_order of the next track to run
+    std::uint64_t m_run = 0;          // counts starts and stops, so a track call that restarts or
+                                      // stops the timeline ends the loop that made it
+    int m_slot = -1;                  // index in the animation system's list while playing
+};
+
+}  // namespace kiko
