@@ -311,6 +311,9 @@ struct TypeInfoBase {
     std::unique_ptr<Behaviour> (*factory)() = nullptr;
     /// The address of the described object inside a component of this type (components only).
     void* (*fromBehaviour)(Behaviour*) = nullptr;
+    /// Checks a component's values once its document is read (references resolved); reports bad
+    /// data through the context, which points at the component. Null when the type has no rules.
+    std::function<void(const void*, ReadContext&)> validate;
 
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
@@ -360,6 +363,13 @@ struct TypeInfo : TypeInfoBase {
                                      [method](Behaviour& b, const MethodArg& arg) {
                                          (Downcast<C>(b).*method)(std::get<D>(arg));
                                      }});
+        return *this;
+    }
+
+    /// Declares the rules a component's values must keep, checked after its template or scene is
+    /// read: `check` calls `ReadContext::Fail` (under a Scope for the offending field) to reject it.
+    TypeInfo& Validate(void (*check)(const T&, ReadContext&)) {
+        validate = [check](const void* o, ReadContext& c) { check(Self(o), c); };
         return *this;
     }
 
