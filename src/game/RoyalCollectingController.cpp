@@ -60,7 +60,8 @@ void RoyalCollectingController::PlayCollectingSound() const {
 RoyalItemDisplayer* RoyalCollectingController::Display() const {
     if (itemDisplayer) return itemDisplayer.Get();
     HeaderListener* header = HeaderListener::Instance.Get();
-    return header ? header->gameObject().GetComponent<RoyalItemDisplayer>() : nullptr;
+    Text* coins = header ? header->Coins.Get() : nullptr;
+    return coins ? coins->gameObject().GetComponent<RoyalItemDisplayer>() : nullptr;
 }
 
 KIKO_COMPONENT(RoyalCollectingController);

@@ -25,7 +25,7 @@ public:
     /// Where the coins start (the store points it at the pressed pack); the animator's own
     /// position when unset.
     Ref<Transform> popPosition;
-    /// The display the coins fly to; the header's when unset.
+    /// The display the coins fly to; the one on the header's coin label when unset.
     Ref<RoyalItemDisplayer> itemDisplayer;
     /// Seconds of game time between two coins, and each coin's flight.
     float emissionRate = 0.1f;
