@@ -191,10 +191,7 @@ void CharactercutsomizationManager::Next() {
 
 void CharactercutsomizationManager::SwitchScene() {
     Destroy(gameObject());
-    GameConstants::SetLevels(GameConstants::GetMaxLevelPlayed());
-    MenuManager::Instance->InstantiateMenu(MenuManager::Instance->Loading);
-    GameConstants::SetLevels(GameConstants::GetMaxLevelPlayed());
-    SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
+    MainMenumanager::PlayFurthestLevel();
 }
 
 void CharactercutsomizationManager::BackButton() {

@@ -97,6 +97,10 @@ void MainMenumanager::LevelSelectionClicked() {
 void MainMenumanager::SwitchScene() {
     Player->SetBool("Play", false);
     Destroy(gameObject());
+    PlayFurthestLevel();
+}
+
+void MainMenumanager::PlayFurthestLevel() {
     GameConstants::SetLevels(GameConstants::GetMaxLevelPlayed());
     Open(MenuManager::Instance->Loading);
     GameConstants::SetLevels(GameConstants::GetMaxLevelPlayed());

@@ -39,6 +39,9 @@ public:
     void LevelSelectionClicked();
     /// Starts play at the furthest unlocked level.
     void SwitchScene();
+    /// Stores the furthest unlocked level as the one to play, shows the loading menu and loads the
+    /// gameplay scene (the menus' way into play).
+    static void PlayFurthestLevel();
 
 private:
     static void Open(const std::string& menu);

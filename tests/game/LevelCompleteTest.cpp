@@ -103,6 +103,7 @@ TEST_F(LevelComplete, TheFirstLevelGivesAGiftWithoutAnAdOrADeclineThenTheRewardP
     EXPECT_EQ(Manager::GetSelectedPlayer(), 1);
     EXPECT_TRUE(menu.Skins[1]->ActiveSelf());
     EXPECT_FALSE(menu.Gift->ActiveSelf());
+    EXPECT_FALSE(Shown("LevelComplete(Clone)/GiftSystem/Box/Gift/Claim"));  // one gift per level
     EXPECT_TRUE(menu.rays->ActiveSelf());
     Seconds(4.9);
     EXPECT_FALSE(menu.Dialoge->ActiveSelf());
