@@ -48,10 +48,6 @@ bool ScaleTo(Transform& target, Vector3 to, float seconds, Ease ease, std::funct
     return true;
 }
 
-void Kill(Transform& target) {
-    if (TweenRunner* runner = target.Owner().GetComponent<TweenRunner>()) runner->m_scale.reset();
-}
-
 bool IsTweening(const Transform& target) {
     const TweenRunner* runner = target.Owner().GetComponent<TweenRunner>();
     return runner && runner->m_scale;

@@ -23,8 +23,6 @@ enum class Ease { Linear, OutElastic, OutBack };
 /// in the frame the tween reaches its end, unless the tween was cancelled first. Refused (false,
 /// nothing runs) when the object is not active in the hierarchy.
 bool ScaleTo(Transform& target, Vector3 to, float seconds, Ease ease, std::function<void()> onComplete = {});
-/// Cancels the scale tween of `target`, if any, without its callback.
-void Kill(Transform& target);
 /// A scale tween is running on `target`.
 [[nodiscard]] bool IsTweening(const Transform& target);
 
@@ -42,7 +40,6 @@ public:
 
 private:
     friend bool ScaleTo(Transform&, Vector3, float, Ease, std::function<void()>);
-    friend void Kill(Transform&);
     friend bool IsTweening(const Transform&);
     struct Running;
     std::unique_ptr<Running> m_scale;
