@@ -28,6 +28,11 @@ void MenuManager::Describe(TypeInfo<MenuManager>& t) {
 void MenuManager::Awake() {
     if (!Instance) Instance = this;
     DontDestroyOnLoad(gameObject());
+    // Read every menu now, so that bad menu data stops the start rather than a later step.
+    for (const std::string* menu : {&LevelComplete, &MainMenu, &LevelSelection, &Loading, &Header, &PauseMenu,
+                                    &ObjectivePanel, &Settings, &StoryTeller, &Store, &NoVideoAlert, &SaveMeMenu,
+                                    &CharacterCustomization, &WaitForAd, &ResetActivites})
+        (void)Resources::Load("Menus/" + *menu);
 }
 
 void MenuManager::InstantiateMenu(std::string MenuName) {

@@ -33,7 +33,8 @@ public:
 
     static void Describe(TypeInfo<MenuManager>& t);
 
-    /// Registers the first spawner and keeps this object across scene loads.
+    /// Registers the first spawner, keeps this object across scene loads and reads the menus'
+    /// templates (bad data in one is reported at once).
     void Awake() override;
     /// Instantiates the template "Menus/" + MenuName at the root of the scene, logging both steps.
     void InstantiateMenu(std::string MenuName);

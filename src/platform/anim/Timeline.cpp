@@ -99,7 +99,7 @@ void Timeline::Describe(TypeInfo<Timeline>& t) {
     t.Method("Play", &Timeline::Play);
     t.Method("Stop", &Timeline::Stop);
     t.Method("Skip", &Timeline::Skip);
-    t.Check(&CheckTimeline);
+    t.Validate(&CheckTimeline);
 }
 
 double Timeline::time() const {

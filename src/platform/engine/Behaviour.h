@@ -16,8 +16,9 @@
 //   (once, whatever its callbacks destroy); then the objects are freed and every Ref to them reads
 //   empty. The frame's end and a scene load destroy as one batch: every object's callbacks, then
 //   the freeing. Delayed calls of a destroyed component are dropped.
-// Re-entrance: SetActive on an object whose activation or deactivation pass is under way (from
-//   one of its own callbacks) is refused with an error line.
+// Re-entrance: a callback of an activation or deactivation pass may change objects inside it, but
+//   SetActive on the object whose change started the pass, or on an ancestor of it, is refused
+//   with an error line.
 // Disabling a component (SetEnabled(false)) runs OnDisable but keeps its routines running.
 // Callbacks may create, activate and destroy objects: the frame loop walks lists captured at the
 // start of each phase, objects created during a phase join at the next frame, and an exception

@@ -97,7 +97,6 @@ private:
     bool m_persistent = false;  // kept across scene loads
     bool m_destroying = false;
     bool m_sweep = false;          // freed by the destruction batch that runs
-    std::uint16_t m_passes = 0;    // activation passes under way over this object
     std::vector<std::unique_ptr<Behaviour>> m_components;
 };
 

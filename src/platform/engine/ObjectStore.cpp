@@ -177,25 +177,24 @@ GameObject& ObjectStore::Instantiate(const GameObject& source, Transform* parent
 
 // ---- Activation -----------------------------------------------------------------------------
 
-// An activation or deactivation pass over a subtree. Its objects are marked while it runs, so
-// that a callback cannot start another pass on them (the inner pass would leave components that
-// are not live under an active object); the lists are kept per depth and reused.
+// An activation or deactivation pass over a subtree; its root is known while it runs, so that a
+// callback cannot flip the root (or an ancestor) back, which would leave components that are not
+// live under an active object. The object lists are kept per depth and reused.
 class ObjectStore::Pass {
 public:
     Pass(ObjectStore& store, GameObject& root, bool skipInactive) : m_store(store) {
         if (store.m_passes.size() <= store.m_passDepth) store.m_passes.emplace_back();
-        m_objects = &store.m_passes[store.m_passDepth++];
+        PassObjects& pass = store.m_passes[store.m_passDepth++];
+        pass.root = &root;
+        m_objects = &pass.objects;
         m_objects->clear();
         VisitAll(root, *m_objects, skipInactive);
-        for (const Ref<GameObject>& ref : *m_objects) ref->m_passes++;
     }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
     ~Pass() {
-        for (const Ref<GameObject>& ref : *m_objects)
-            if (GameObject* o = ref.Get()) o->m_passes--;
         m_objects->clear();
-        m_store.m_passDepth--;
+        m_store.m_passes[--m_store.m_passDepth].root = nullptr;
     }
     [[nodiscard]] const std::vector<Ref<GameObject>>& Objects() const { return *m_objects; }
 
@@ -269,9 +268,18 @@ void ObjectStore::Deactivate(GameObject& root) {
     }
 }
 
+bool ObjectStore::InPass(const GameObject& object) const {
+    for (std::size_t i = 0; i < m_passDepth; ++i)
+        if (const GameObject* root = m_passes[i].root.Get(); root && root->transform.IsChildOf(object.transform))
+            return true;
+    return false;
+}
+
 void ObjectStore::SetActive(GameObject& object, bool active) {
     if (object.m_activeSelf == active) return;
-    if (object.m_passes > 0) {
+    // Objects inside a pass may change (a menu hiding its parts from Awake); the pass's root and
+    // its ancestors may not.
+    if (InPass(object)) {
         Log::Error(fmt::format("GameObject '{}' is already being activated or deactivated.", object.Name()));
         return;
     }

@@ -98,6 +98,8 @@ private:
     };
 
     void Deactivate(GameObject& root);
+    /// True when `object` is the root of an activation pass under way, or an ancestor of one.
+    [[nodiscard]] bool InPass(const GameObject& object) const;
     void Enable(Behaviour& b);
     void Disable(Behaviour& b);
     void Collect(GameObject& root, bool skipInactive);
@@ -119,7 +121,11 @@ private:
     bool m_listsDirty = false;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<Behaviour>> m_startScratch;
-    std::deque<std::vector<Ref<GameObject>>> m_passes;  // objects of the activation passes under way, reused
+    struct PassObjects {
+        Ref<GameObject> root;
+        std::vector<Ref<GameObject>> objects;
+    };
+    std::deque<PassObjects> m_passes;  // the activation passes under way (kept for reuse)
     std::size_t m_passDepth = 0;
 
     std::vector<Ref<Object>> m_destroyQueue;

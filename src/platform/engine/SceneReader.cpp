@@ -122,7 +122,7 @@ public:
             if (!field) m_c.Fail(fmt::format("{} has no field '{}'", type->name, key));
             field->read(fields, value, m_c);
         }
-        if (type->check) type->check(fields, m_c);
+        if (type->validate) m_c.Defer([type, fields](ReadContext& c) { type->validate(fields, c); });
     }
 
     std::vector<Ref<GameObject>>& Roots() { return m_roots; }

@@ -311,9 +311,9 @@ struct TypeInfoBase {
     std::unique_ptr<Behaviour> (*factory)() = nullptr;
     /// The address of the described object inside a component of this type (components only).
     void* (*fromBehaviour)(Behaviour*) = nullptr;
-    /// Checks a component once all its fields were read from a scene or template (rules that
-    /// span fields); fails through the context. Null when the type has none.
-    std::function<void(const void*, ReadContext&)> check;
+    /// Checks a component's values once its document is read (references resolved); reports bad
+    /// data through the context, which points at the component. Null when the type has no rules.
+    std::function<void(const void*, ReadContext&)> validate;
 
     [[nodiscard]] const FieldInfo* FindField(std::string_view field) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view method) const;
@@ -366,9 +366,10 @@ struct TypeInfo : TypeInfoBase {
         return *this;
     }
 
-    /// Declares a check of fields read together (see TypeInfoBase::check).
-    TypeInfo& Check(void (*checkFields)(const T&, ReadContext&)) {
-        check = [checkFields](const void* o, ReadContext& c) { checkFields(Self(o), c); };
+    /// Declares the rules a component's values must keep, checked after its template or scene is
+    /// read: `check` calls `ReadContext::Fail` (under a Scope for the offending field) to reject it.
+    TypeInfo& Validate(void (*check)(const T&, ReadContext&)) {
+        validate = [check](const void* o, ReadContext& c) { check(Self(o), c); };
         return *this;
     }
 

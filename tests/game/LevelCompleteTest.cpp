@@ -1,0 +1,179 @@
+// Level completion: the reward and outcome, the gift on every third level, the multiplier
+// countdown on real time, progress after a win, and where Next leads.
+
+#include "MenuTest.h"
+
+#include "game/CharactercutsomizationManager.h"
+#include "game/LevelCompleteManager.h"
+#include "game/RoyalItemDisplayer.h"
+#include "platform/sdk/analytics/Analytics.h"
+
+namespace kiko {
+namespace {
+
+using Manager = CharactercutsomizationManager;
+
+class LevelComplete : public test::MenuTest {
+protected:
+    /// Plays level `level` with `furthest` unlocked and ends it at once.
+    LevelCompleteManager& Complete(int level, int furthest) {
+        GameConstants::SetLevels(level);
+        GameConstants::SetMaxLevelPlayed(furthest);
+        Manager::UnlockPlayer(0);
+        EnterScene(2);
+        Frames(1);
+        Open(MenuManager::Instance->LevelComplete);
+        return *LevelCompleteManager::Instancce;
+    }
+    static std::string Label(const Ref<Text>& text) { return text->text; }
+    static void UnlockEveryCharacter() {
+        for (int id = 0; id <= 10; ++id) Manager::UnlockPlayer(id);
+    }
+};
+
+TEST_F(LevelComplete, AnOrdinaryLevelPaysTenStartsTheCountdownAndUnlocksTheNext) {
+    LevelCompleteManager& menu = Complete(4, 4);
+    EXPECT_EQ(GameConstants::GetCoins(), 10);
+    EXPECT_EQ(Label(menu.RewardText), "x 10");
+    EXPECT_EQ(Label(menu.Header), "ACTIVITY COMPLETED");
+    EXPECT_EQ(Label(menu.TimerTxt), "X 9");
+    EXPECT_FLOAT_EQ(menu.TimerImage->fillAmount(), 0.9f);
+    EXPECT_FALSE(menu.GiftSystem->ActiveSelf());
+    EXPECT_TRUE(menu.Dialoge->ActiveSelf());
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 5);
+    EXPECT_TRUE(Shown("Header(Clone)"));
+    EXPECT_EQ(LevelCompleteManager::CoinManagerFinal.Get(), menu.CoinManager2.Get());
+    Frames(1);
+    EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnGameOver);  // the interstitial request
+    bool win = false;
+    const AnalyticsEvent* last = nullptr;
+    for (const AnalyticsEvent& e : engine->Service<AnalyticsRecorder>().Events()) {
+        if (e.name != "Level") continue;
+        win = win || e.Text("win") == "5";
+        last = &e;
+    }
+    EXPECT_TRUE(win);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Text("completed"), "5");
+    // The ten coins fly to the header, which counts up to the balance.
+    Seconds(2.5);
+    EXPECT_EQ(At("Header(Clone)/Coins").GetComponent<Text>()->text, "10");
+    EXPECT_EQ(At("Header(Clone)/Coins").GetComponent<RoyalItemDisplayer>()->_itemQuantity, 10);
+}
+
+TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndTheClaimButtonGoesWhenItEnds) {
+    LevelCompleteManager& menu = Complete(4, 4);
+    Time::SetTimeScale(0);
+    Seconds(3.01);
+    EXPECT_EQ(Label(menu.TimerTxt), "X 6");
+    Time::SetTimeScale(1);
+    Seconds(6);
+    EXPECT_EQ(Label(menu.TimerTxt), "X 0");
+    EXPECT_TRUE(menu.ClaimButton->gameObject().ActiveSelf());
+    Seconds(1);
+    EXPECT_FALSE(menu.ClaimButton->gameObject().ActiveSelf());
+}
+
+TEST_F(LevelComplete, AClaimInTheLastSecondMultipliesByZero) {
+    LevelCompleteManager& menu = Complete(5, 5);
+    Seconds(9.5);
+    ASSERT_EQ(menu.time, 0);
+    menu.LevelCompleteClaim();
+    EXPECT_EQ(LevelCompleteManager::Multiplier, 0);
+    EXPECT_TRUE(LevelCompleteManager::LevelCompleted);
+    EXPECT_FALSE(menu.ClaimButton->interactable);
+    EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnRewarded);
+    Seconds(2);
+    EXPECT_TRUE(menu.ClaimButton->gameObject().ActiveSelf());  // claimed: the countdown stopped
+    menu.Home();
+    Frames(1);
+    EXPECT_FALSE(LevelCompleteManager::LevelCompleted);
+}
+
+TEST_F(LevelComplete, TheFirstLevelGivesAGiftWithoutAnAdOrADeclineThenTheRewardPanel) {
+    LevelCompleteManager& menu = Complete(0, 0);
+    EXPECT_EQ(GameConstants::GetCoins(), 10);
+    EXPECT_TRUE(menu.GiftSystem->ActiveSelf());
+    EXPECT_FALSE(menu.Dialoge->ActiveSelf());
+    EXPECT_FALSE(menu.NothanksButton->ActiveSelf());
+    EXPECT_FALSE(menu.GiftAdImage->ActiveSelf());
+    menu.ClaimClickListener();
+    EXPECT_FALSE(LevelCompleteManager::GiftClaimed);
+    EXPECT_EQ(Manager::IsPlayerUnlock(1), 1);
+    EXPECT_EQ(Manager::GetSelectedPlayer(), 1);
+    EXPECT_TRUE(menu.Skins[1]->ActiveSelf());
+    EXPECT_FALSE(menu.Gift->ActiveSelf());
+    EXPECT_FALSE(Shown("LevelComplete(Clone)/GiftSystem/Box/Gift/Claim"));  // one gift per level
+    EXPECT_TRUE(menu.rays->ActiveSelf());
+    Seconds(4.9);
+    EXPECT_FALSE(menu.Dialoge->ActiveSelf());
+    Seconds(0.2);
+    EXPECT_TRUE(menu.Dialoge->ActiveSelf());
+    EXPECT_FALSE(menu.GiftSystem->ActiveSelf());
+    EXPECT_EQ(Label(menu.TimerTxt), "X 9");
+}
+
+TEST_F(LevelComplete, ALaterGiftAsksForAnAdAndWithEveryCharacterOwnedNoneIsOffered) {
+    LevelCompleteManager& gift = Complete(3, 3);
+    EXPECT_TRUE(gift.NothanksButton->ActiveSelf());
+    gift.ClaimClickListener();
+    EXPECT_TRUE(LevelCompleteManager::GiftClaimed);
+    EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnRewarded);
+    LevelCompleteManager::GiftClaimed = false;
+    Destroy(gift.gameObject());
+    Frames(1);
+
+    UnlockEveryCharacter();
+    Open(MenuManager::Instance->LevelComplete);
+    LevelCompleteManager& none = *LevelCompleteManager::Instancce;
+    EXPECT_FALSE(none.GiftSystem->ActiveSelf());
+    EXPECT_TRUE(none.Dialoge->ActiveSelf());
+    EXPECT_EQ(Label(none.TimerTxt), "X 9");
+}
+
+struct NextCase {
+    const char* name;
+    int level;
+    int furthest;
+    int storedAfter;
+    int furthestAfter;
+    int nextPlays;
+};
+
+class NextLevel : public LevelComplete, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextLevel, AdvancesProgressOnlyFromTheFurthestLevelAndPlaysTheNext) {
+    const NextCase c = GetParam();
+    LevelCompleteManager& menu = Complete(c.level, c.furthest);
+    EXPECT_EQ(GameConstants::GetLevel(), c.storedAfter);
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), c.furthestAfter);
+    EXPECT_TRUE(menu.NextButton->ActiveSelf());
+    EXPECT_FALSE(menu.Level9Complete->ActiveSelf());
+    menu.NextClickListener();
+    Frames(2);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 2);
+    EXPECT_EQ(GameConstants::GetLevel(), c.nextPlays);
+    EXPECT_TRUE(Shown("Level" + std::to_string(c.nextPlays + 1) + "(Clone)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelComplete, NextLevel,
+                         ::testing::Values(NextCase{"LastLevel", 19, 19, 1, 19, 2},
+                                           NextCase{"ReplayBelowTheFurthest", 2, 5, 2, 5, 3},
+                                           NextCase{"FurthestLevel", 7, 7, 7, 8, 8}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LevelComplete, ALostFightPaysFiveReplaysItAndKeepsProgress) {
+    GameConstants::LevelWin = false;
+    LevelCompleteManager& menu = Complete(9, 9);
+    // The level template clears LevelWin when it is instantiated; a fight leaves it false when lost.
+    EXPECT_EQ(GameConstants::GetCoins(), 5);
+    EXPECT_EQ(Label(menu.Header), "ACTIVITY FAILED");
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 9);
+    EXPECT_EQ(GameConstants::IsGameplayed(), 1);
+    menu.NextClickListener();
+    Frames(2);
+    EXPECT_EQ(GameConstants::GetLevel(), 9);
+}
+
+}  // namespace
+}  // namespace kiko
