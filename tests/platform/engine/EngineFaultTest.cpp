@@ -110,6 +110,19 @@ TEST_F(EngineFaults, SetActiveFromInsideADeactivationIsRefused) {
     EXPECT_TRUE(Log::Contains("GameObject 'parent' is already being activated or deactivated."));
 }
 
+TEST_F(EngineFaults, AnAwakeMayHideAPartOfTheObjectBeingActivated) {
+    GameObject& menu = Inactive("menu");
+    GameObject& lock = GameObject::Create("lock");
+    lock.transform.SetParent(&menu.transform);
+    Actor& lockActor = Add(lock, "lock");
+    Add(menu, "menu", "Awake", [&lock](Actor&) { lock.SetActive(false); });
+    menu.SetActive(true);
+    EXPECT_FALSE(lock.ActiveSelf());
+    EXPECT_FALSE(lockActor.IsActiveAndEnabled());
+    EXPECT_EQ(std::count(g_heard.begin(), g_heard.end(), "lock:Awake"), 0);
+    EXPECT_FALSE(Log::Contains("already being activated"));
+}
+
 // Holds a routine whose predicate throws something that is no std::exception once the frames
 // check it.
 class OddThrower : public Behaviour {
