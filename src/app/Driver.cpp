@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -280,6 +281,23 @@ DriverResult Driver::Execute(const Line& line) {
             prefs->SetString(key, value);
         } else {
             return Malformed(line, "the type must be int, float or string");
+        }
+        return {};
+    }
+    if (command == "screenshot") {
+        const std::string name = n == 2 ? t[1].text : "";
+        const bool plain = !name.empty() && name.front() != '.' && std::ranges::all_of(name, [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        });
+        if (!plain) return Malformed(line, "expected: screenshot NAME (letters, digits, '-', '_' and '.')");
+        if (!onScreenshot) {
+            m_out << fmt::format("screenshot {}: no window\n", name);
+            return {};
+        }
+        try {
+            onScreenshot(name);
+        } catch (const std::exception& e) {
+            return Failed(line, e.what());
         }
         return {};
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -26,6 +27,10 @@ public:
     DriverResult Run(std::istream& script);
     /// Runs one line (`number` is used in messages).
     DriverResult RunLine(std::string_view line, int number);
+
+    /// Writes the picture of `screenshot NAME` (a plain file name without ".png"); set by the
+    /// window, and throws when the file cannot be written. Unset, the command only says so.
+    std::function<void(const std::string& name)> onScreenshot;
 
 private:
     struct Token {

@@ -1,6 +1,7 @@
-// kiko: the game headless (story), the scenario driver (sim) and, later, the window (play).
+// kiko: the game headless (story), the scenario driver (sim) and the window (play).
 
 #include "app/Driver.h"
+#include "app/PlayWindow.h"
 #include "app/Session.h"
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,19 @@
 
 #ifndef KIKO_ASSETS_DIR
 #error "KIKO_ASSETS_DIR must name the shipped assets folder"
+#endif
+
+#ifndef KIKO_HAS_WINDOW
+// Built without the window (KIKO_WINDOW off): play says so.
+namespace kiko::app {
+
+int RunPlay(const Options& /*options*/, const PlayOptions& /*play*/) {
+    std::cerr << "kiko play: this kiko was built without the window; `kiko story` plays the game without one\n";
+    return 1;
+}
+
+}  // namespace kiko::app
+
 #endif
 
 namespace {
@@ -50,6 +64,7 @@ int RunStory(const Options& options, double seconds) {
     return 0;
 }
 
+
 int RunSim(const Options& options, const std::string& script) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -81,9 +96,12 @@ int main(int argc, char** argv) {
     AddCommonOptions(*story, options);
     story->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();
 
-    CLI::App* play = app.add_subcommand("play", "Play the game (headless until the window exists)");
+    kiko::app::PlayOptions playOptions;
+    CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");
     AddCommonOptions(*play, options);
-    play->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();
+    play->add_option("--seconds", playOptions.seconds, "Quit after this many real seconds (default: when the window closes)");
+    play->add_option("--script", playOptions.script, "Run a scenario script in the window");
+    play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file");
 
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");
@@ -93,6 +111,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     try {
         if (*sim) return RunSim(options, script);
+        if (*play) return kiko::app::RunPlay(options, playOptions);
         return RunStory(options, storySeconds);
     } catch (const kiko::DataError& e) {
         std::cerr << "kiko: bad game data: " << e.what() << '\n';
