@@ -19,19 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The phone's back button: the pause button of the gameplay HUD that is showing, if any.
-void PressPauseButton(Engine& engine) {
-    const GamePlayManager* manager = GamePlayManager::Instance.Get();
-    if (!manager) return;
-    for (const Ref<GameObject>& ref : {manager->PauseButton, manager->KickBoxingPause}) {
-        GameObject* object = ref.Get();
-        Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
-        if (!button) continue;
-        engine.Guard([button] { (void)button->Click(); });
-        return;
-    }
-}
-
 // Frames on the wall clock until the window closes (or `seconds` have passed).
 void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& view, std::optional<double> seconds) {
     constexpr double kFirstFrame = 1.0 / 60;
@@ -76,6 +63,18 @@ int PlayScript(Session& session, window::WindowView& view, const PlayOptions& pl
 
 }  // namespace
 
+void PressBackButton(Engine& engine) {
+    const GamePlayManager* manager = GamePlayManager::Instance.Get();
+    if (!manager) return;
+    for (const Ref<GameObject>& ref : {manager->PauseButton, manager->KickBoxingPause}) {
+        GameObject* object = ref.Get();
+        Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        engine.Guard([button] { (void)button->Click(); });
+        return;
+    }
+}
+
 int RunPlay(const Options& options, const PlayOptions& play) {
     std::unique_ptr<window::Window> window;
     try {
@@ -86,7 +85,7 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     }
     Session session(options);
     Engine& engine = session.GetEngine();
-    window::WindowView view(engine, *window, [&engine] { PressPauseButton(engine); });
+    window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
     const int status = play.script.empty() ? (PlayInRealTime(engine, *window, view, play.seconds), 0)
                                            : PlayScript(session, view, play);
     if (!play.screenshot.empty()) {

@@ -19,6 +19,10 @@ struct PlayOptions {
     std::optional<double> seconds;
 };
 
+/// The phone's back button (Escape in the window): presses the pause button of the gameplay HUD
+/// that is showing, if any.
+void PressBackButton(Engine& engine);
+
 /// Plays; returns the exit status (1 without a display, with one line saying so).
 int RunPlay(const Options& options, const PlayOptions& play);
 

@@ -4,6 +4,7 @@
 #include "TestEngine.h"
 
 #include "app/Driver.h"
+#include "app/PlayWindow.h"
 #include "app/Session.h"
 #include "platform/sdk/ads/FullScreenAds.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
@@ -56,12 +57,14 @@ void WriteMenuFixture(const test::TempDir& dir) {
     dir.Write("Sprites/Broken.png", "not a picture");
 }
 
-// Notes the app's pause notifications.
+// Notes the app's pause and focus notifications.
 class PauseRecorder : public EngineService {
 public:
     explicit PauseRecorder(Engine& /*engine*/) {}
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
     std::vector<bool> pauses;
+    std::vector<bool> focus;
 };
 
 bool Near(Color a, Color b, float tolerance = 0.06f) {
@@ -77,7 +80,7 @@ protected:
         options.fresh = true;
         options.assets = assets.string();
         session = std::make_unique<app::Session>(options);
-        view = std::make_unique<window::WindowView>(Engine(), *window, [] {});
+        view = std::make_unique<window::WindowView>(Engine(), *window, [this] { app::PressBackButton(Engine()); });
     }
     void TearDown() override {
         view.reset();
@@ -99,6 +102,21 @@ protected:
     Vector2 CentreOf(const std::string& path) {
         const auto* rect = Engine().FindPath(path)->GetComponent<RectTransform>();
         return view->CurrentCanvas().ToWindow(rect->WorldRect().center());
+    }
+    void Key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window->Handle());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    void WindowEvent(SDL_WindowEventID event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window->Handle());
+        e.window.event = static_cast<Uint8>(event);
+        SDL_PushEvent(&e);
     }
     // A left click at a window point, through SDL's event queue.
     void Click(Vector2 at) {
@@ -245,6 +263,35 @@ TEST_F(WindowTest, TheGameplayWorldShowsTheHeroineWhereSheStands) {
     heroine->SetActive(false);
     const Image without = view->Capture();
     EXPECT_FALSE(Near(without.Pixel(static_cast<int>(at->x), static_cast<int>(at->y)), her)) << "an empty spot differs";
+}
+
+TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheApp) {
+    Start(KIKO_ASSETS_DIR);
+    Run("prefs set Levels int 3\nrun 3.1\nscene load GamePlay\nframes 1\n"
+        "call GamePlayManager GamePlayManager.StartGamePlay\nframes 3\n");
+    const GameObject* heroine = ThirdPersonGameController::Instance->currentPlayer.Get();
+    ASSERT_NE(heroine, nullptr);
+    const Vector3 before = heroine->transform.Position();
+    Key(SDLK_w, true);
+    Frames(30);
+    Key(SDLK_w, false);
+    Frames(2);
+    EXPECT_GT(glm::length(heroine->transform.Position() - before), 0.5f) << "W walks";
+
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    Frames(3);
+    EXPECT_NE(Engine().FindPath("PauseMenu(Clone)"), nullptr) << "Escape is the pause button";
+
+    auto& recorder = Engine().Service<PauseRecorder>();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Frames(2);
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(2);
+    EXPECT_EQ(recorder.focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false}));
 }
 
 // ---- The program ------------------------------------------------------------------------------
