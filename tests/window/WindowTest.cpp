@@ -313,10 +313,13 @@ Output Shell(const std::string& command) {
 }
 
 TEST(WindowProgram, WithoutADisplayPlaySaysSoAndPointsAtStory) {
-    const Output out = Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KIKO_BINARY + " play --fresh");
-    EXPECT_EQ(out.status, 1);
-    EXPECT_THAT(out.text, HasSubstr("no display"));
-    EXPECT_THAT(out.text, HasSubstr("kiko story"));
+    // No display named, and one named that cannot be opened (no server listens on that socket).
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY ", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65533 "}) {
+        const Output out = Shell(std::string(env) + KIKO_BINARY + " play --fresh");
+        EXPECT_EQ(out.status, 1) << env << out.text;
+        EXPECT_THAT(out.text, HasSubstr("no display")) << env;
+        EXPECT_THAT(out.text, HasSubstr("kiko story")) << env;
+    }
 }
 
 TEST(WindowProgram, AScriptInTheWindowWritesItsScreenshots) {

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -137,11 +138,12 @@ void UiRenderer::DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& 
         const char* end;
         float width;
     };
-    Line lines[64];
+    constexpr int kMostLines = 64;
+    std::array<Line, kMostLines> lines{};
     int count = 0;
     const std::string_view text = *item.text;
     std::size_t start = 0;
-    while (start <= text.size() && count < 64) {
+    while (start <= text.size() && count < kMostLines) {
         std::size_t stop = text.find('\n', start);
         if (stop == std::string_view::npos) stop = text.size();
         const char* s = text.data() + start;
@@ -151,10 +153,10 @@ void UiRenderer::DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& 
             if (e == s && s < paragraphEnd) ++e;  // a single glyph wider than the rectangle
             const char* trimmed = e;
             while (trimmed > s && IsSpace(trimmed[-1])) --trimmed;
-            lines[count++] = {s, trimmed, font.CalcTextSizeA(size, FLT_MAX, 0, s, trimmed).x};
+            lines[static_cast<std::size_t>(count++)] = {s, trimmed, font.CalcTextSizeA(size, FLT_MAX, 0, s, trimmed).x};
             s = e;
             while (s < paragraphEnd && IsSpace(*s)) ++s;
-        } while (s < paragraphEnd && count < 64);
+        } while (s < paragraphEnd && count < kMostLines);
         start = stop + 1;
     }
 
@@ -164,7 +166,7 @@ void UiRenderer::DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& 
     float y = row == 0 ? c.min.y : row == 1 ? (c.min.y + c.max.y - total) / 2 : c.max.y - total;
     const ImU32 color = ToImGui(item.color);
     for (int k = 0; k < count; ++k) {
-        const Line& line = lines[k];
+        const Line& line = lines[static_cast<std::size_t>(k)];
         const float x = column == 0 ? c.min.x : column == 1 ? (c.min.x + c.max.x - line.width) / 2 : c.max.x - line.width;
         list.AddText(&font, size, {x, y}, color, line.begin, line.end);
         y += size;
