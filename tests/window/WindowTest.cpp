@@ -50,11 +50,21 @@ void WriteMenuFixture(const test::TempDir& dir) {
                 { "target": "MenuManager", "component": "MenuManager", "method": "InstantiateMenu", "arg": "LevelSelection" } ] } ] },
         { "name": "Badge", "components": [
             { "type": "RectTransform", "anchoredPosition": [200, 150], "sizeDelta": [160, 160] },
-            { "type": "Image", "color": [0.9, 0.2, 0.7, 1], "sprite": "Sprites/Broken" } ] } ] } ] })");
+            { "type": "Image", "color": [0.9, 0.2, 0.7, 1], "sprite": "Sprites/Broken" } ] },
+        { "name": "Icon", "components": [
+            { "type": "RectTransform", "anchoredPosition": [500, 150], "sizeDelta": [160, 160] },
+            { "type": "Image", "sprite": "Sprites/Blue" } ] },
+        { "name": "Gauge", "components": [
+            { "type": "RectTransform", "anchoredPosition": [1500, 150], "sizeDelta": [400, 80] },
+            { "type": "Image", "color": [0.8, 0.1, 0.1, 1], "fillAmount": 0.5 } ] } ] } ] })");
     dir.Write("Resources/Menus/LevelSelection.json", R"({ "children": [ { "name": "Title",
         "components": [ { "type": "Text", "text": "Level Selection" } ] } ] })");
     dir.Write("Sprites/Broken.json", R"({ "width": 64, "height": 64, "image": "Sprites/Broken.png" })");
     dir.Write("Sprites/Broken.png", "not a picture");
+    dir.Write("Sprites/Blue.json", R"({ "width": 4, "height": 4, "image": "Sprites/Blue.png" })");
+    Image blue{4, 4, {}};
+    for (int i = 0; i < 16; ++i) blue.rgba.insert(blue.rgba.end(), {20, 40, 230, 255});
+    window::WritePng(dir.Path() / "Sprites/Blue.png", blue);
 }
 
 // Notes the app's pause and focus notifications.
@@ -146,7 +156,7 @@ protected:
     std::unique_ptr<window::WindowView> view;
 };
 
-TEST_F(WindowTest, MenuShowsItsButtonAndTitleAndABrokenSpriteAsItsColour) {
+TEST_F(WindowTest, TheMenuShowsItsButtonTitleSpritesAndFillWhereTheyAre) {
     WriteMenuFixture(fixture);
     Start(fixture.Path());
     Frames(2);
@@ -155,8 +165,14 @@ TEST_F(WindowTest, MenuShowsItsButtonAndTitleAndABrokenSpriteAsItsColour) {
 
     const Vector2 play = CentreOf("Canvas/Play");
     EXPECT_TRUE(Near(image.Pixel(static_cast<int>(play.x), static_cast<int>(play.y)), {0.1f, 0.6f, 0.2f, 1}));
-    const Vector2 badge = CentreOf("Canvas/Badge");
-    EXPECT_TRUE(Near(image.Pixel(static_cast<int>(badge.x), static_cast<int>(badge.y)), {0.9f, 0.2f, 0.7f, 1}));
+    auto at = [&](Vector2 p) { return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_TRUE(Near(at(CentreOf("Canvas/Badge")), {0.9f, 0.2f, 0.7f, 1})) << "an unreadable picture: the colour";
+    EXPECT_TRUE(Near(at(CentreOf("Canvas/Icon")), {20 / 255.0f, 40 / 255.0f, 230 / 255.0f, 1})) << "the sprite's picture";
+    const Rect gauge = Engine().FindPath("Canvas/Gauge")->GetComponent<RectTransform>()->WorldRect();
+    const window::Canvas screen = view->CurrentCanvas();
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    EXPECT_TRUE(Near(at(screen.ToWindow({gauge.xMin() + gauge.width * 0.25f, gauge.center().y})), red)) << "filled half";
+    EXPECT_FALSE(Near(at(screen.ToWindow({gauge.xMin() + gauge.width * 0.75f, gauge.center().y})), red)) << "empty half";
 
     // The title's black pixels sit in its rectangle, centred on it.
     const Rect title = Engine().FindPath("Canvas/Title")->GetComponent<RectTransform>()->WorldRect();
