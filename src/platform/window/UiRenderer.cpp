@@ -103,6 +103,7 @@ void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList
                 const float side = std::min(width, height);
                 const ImVec2 boxMax(c.min.x + side, c.min.y + side);
                 list.AddRectFilled(c.min, boxMax, ToImGui(item.color, item.dimmed), side * 0.15f);
+                list.AddRect(c.min, boxMax, IM_COL32(90, 90, 100, 255), side * 0.15f, 0, std::max(1.0f, side * 0.04f));
                 if (item.on) {
                     const float inset = side * 0.22f;
                     list.AddRectFilled({c.min.x + inset, c.min.y + inset}, {boxMax.x - inset, boxMax.y - inset},
