@@ -310,6 +310,34 @@ TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheA
     EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false}));
 }
 
+TEST(Canvas, TheScreenFitsTheWindowCentredAndPointsMapBothWays) {
+    struct Case {
+        window::Canvas canvas;
+        Vector2 origin;
+        float scale;
+    };
+    for (const Case& c : {Case{{1920, 1080, 1280, 720}, {0, 0}, 2.0f / 3},
+                          Case{{2400, 1080, 1280, 720}, {0, 72}, 1280.0f / 2400},  // bands above and below
+                          Case{{1920, 1080, 1000, 720}, {0, 78.75f}, 1000.0f / 1920},
+                          Case{{1080, 1920, 1280, 720}, {437.5f, 0}, 720.0f / 1920}}) {  // bands beside
+        EXPECT_FLOAT_EQ(c.canvas.Scale(), c.scale);
+        EXPECT_NEAR(c.canvas.Origin().x, c.origin.x, 1e-3);
+        EXPECT_NEAR(c.canvas.Origin().y, c.origin.y, 1e-3);
+        // The screen's bottom-left corner is the canvas's bottom-left corner in the window.
+        const Vector2 corner = c.canvas.ToWindow({0, 0});
+        EXPECT_NEAR(corner.x, c.origin.x, 1e-3);
+        EXPECT_NEAR(corner.y, c.origin.y + c.canvas.Size().y, 1e-3);
+        const Vector2 screen(c.canvas.screenWidth * 0.3f, c.canvas.screenHeight * 0.8f);
+        const std::optional<Vector2> back = c.canvas.ToScreen(c.canvas.ToWindow(screen));
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(back->x, screen.x, 0.01);
+        EXPECT_NEAR(back->y, screen.y, 0.01);
+        if (c.origin != Vector2(0, 0)) {
+            EXPECT_FALSE(c.canvas.ToScreen(c.origin / 2.0f)) << "a band is off the screen";
+        }
+    }
+}
+
 // ---- The program ------------------------------------------------------------------------------
 
 struct Output {
