@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "app/PlayWindow.h"
 #include "app/Session.h"
+#include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
@@ -262,6 +263,28 @@ TEST_F(WindowTest, VisitAdvertiserPausesUntilTheClickBack) {
     Frames(5);
     EXPECT_FALSE(network.IsAdOnScreen());
     EXPECT_EQ(pauses, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(WindowTest, ABannerIsAStripAtItsAnchorAndAClickOpensItsAd) {
+    WriteMenuFixture(fixture);
+    Start(fixture.Path());
+    Engine().Service<ads::TestAdNetwork>().SetUnitLatency("b1", 0);
+    ads::BannerView banner("b1", ads::AdSize::Banner, ads::AdPosition::Bottom);
+    bool opened = false;
+    banner.OnAdOpening = [&] { opened = true; };
+    banner.LoadAd({});
+    Frames(3);
+    ASSERT_TRUE(banner.IsShown());
+    const window::Canvas canvas = view->CurrentCanvas();
+    const Vector2 strip = canvas.ToWindow({canvas.screenWidth / 2, banner.GetHeightInPixels() / 2});
+    const float rightEnd = canvas.ToWindow({(canvas.screenWidth + banner.GetWidthInPixels()) / 2, 0}).x;
+    const Image image = view->Capture();
+    const Color yellow{250 / 255.0f, 220 / 255.0f, 90 / 255.0f, 1};
+    EXPECT_TRUE(Near(image.Pixel(static_cast<int>(rightEnd) - 4, static_cast<int>(strip.y)), yellow)) << "at the bottom, centred";
+    EXPECT_FALSE(Near(image.Pixel(static_cast<int>(rightEnd) + 4, static_cast<int>(strip.y)), yellow)) << "as wide as the banner";
+    Click(strip);
+    Frames(4);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(WindowTest, TheGameplayWorldShowsTheHeroineWhereSheStands) {

@@ -1,7 +1,5 @@
 #include "platform/window/AdOverlay.h"
 
-#include "platform/device/Device.h"
-
 #include <fmt/format.h>
 #include <imgui.h>
 
@@ -64,12 +62,12 @@ void AdOverlay::Draw(const ads::TestAdNetwork& network, const Canvas& canvas, Im
     ImGui::PushFont(&font);
     int index = 0;
     for (const ads::BannerViewInfo& banner : network.BannerViews())
-        if (banner.shown) DrawBanner(banner, index++, canvas, font);
-    if (const std::optional<ads::AdOnScreenInfo> ad = network.AdOnScreen()) DrawFullScreen(*ad, canvas, font);
+        if (banner.shown) DrawBanner(banner, index++, canvas);
+    if (const std::optional<ads::AdOnScreenInfo> ad = network.AdOnScreen()) DrawFullScreen(*ad, canvas);
     ImGui::PopFont();
 }
 
-void AdOverlay::DrawFullScreen(const ads::AdOnScreenInfo& ad, const Canvas& canvas, ImFont& /*font*/) {
+void AdOverlay::DrawFullScreen(const ads::AdOnScreenInfo& ad, const Canvas& canvas) {
     const Vector2 origin = canvas.Origin();
     const Vector2 size = canvas.Size();
     m_fullScreen = WindowRect{origin, origin + size};
@@ -110,7 +108,7 @@ void AdOverlay::DrawFullScreen(const ads::AdOnScreenInfo& ad, const Canvas& canv
     ImGui::PopStyleColor();
 }
 
-void AdOverlay::DrawBanner(const ads::BannerViewInfo& banner, int index, const Canvas& canvas, ImFont& /*font*/) {
+void AdOverlay::DrawBanner(const ads::BannerViewInfo& banner, int index, const Canvas& canvas) {
     const float screenWidth = canvas.screenWidth;
     const float screenHeight = canvas.screenHeight;
     const Vector2 corner = BannerCorner(banner, screenWidth, screenHeight);
@@ -123,7 +121,8 @@ void AdOverlay::DrawBanner(const ads::BannerViewInfo& banner, int index, const C
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(30, 30, 30, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 2});
     ImGui::Begin(fmt::format("##banner{}", index).c_str(), nullptr, kPanel | ImGuiWindowFlags_NoScrollbar);
-    ImGui::Text("Test banner  %s  %s", banner.adUnitId.c_str(), banner.size.c_str());
+    ImGui::SetWindowFontScale(std::clamp((size.y - 4) / ImGui::GetFontSize(), 0.4f, 1.0f));  // one line fits the strip
+    ImGui::Text("Test banner %s", banner.adUnitId.c_str());
     if (ImGui::IsWindowHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Left))
         m_requests.push_back({Action::ClickBanner, banner.adUnitId});
     ImGui::End();

@@ -46,8 +46,8 @@ public:
     [[nodiscard]] const std::optional<WindowRect>& VisitButton() const { return m_visit; }
 
 private:
-    void DrawFullScreen(const ads::AdOnScreenInfo& ad, const Canvas& canvas, ImFont& font);
-    void DrawBanner(const ads::BannerViewInfo& banner, int index, const Canvas& canvas, ImFont& font);
+    void DrawFullScreen(const ads::AdOnScreenInfo& ad, const Canvas& canvas);
+    void DrawBanner(const ads::BannerViewInfo& banner, int index, const Canvas& canvas);
 
     std::optional<WindowRect> m_fullScreen;
     std::optional<WindowRect> m_close;

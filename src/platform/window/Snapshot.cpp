@@ -5,7 +5,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
