@@ -4,7 +4,7 @@
 // one SwingBone step, the reference's, their ratio (goal: at most 1.5) and the heap allocations of
 // a whole steady frame of the rig (goal: 0).
 //
-// Run: motion_bench [--benchmark_filter=REGEX].
+// Run: swingbone_bench [--benchmark_filter=REGEX].
 
 #include "CountingAllocator.h"
 

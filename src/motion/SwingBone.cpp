@@ -209,6 +209,7 @@ void SwingBone::LateUpdate() {
     const float stiffness = m_stiffnessForce * dt;
     const Vector3 external = m_gravityDir * (m_gravityPower * dt);
     const Transform* center = m_center.Get();
+    if (m_frames.size() != m_verlet.size()) m_frames.assign(m_verlet.size(), BoneFrame{});  // the list was edited
     for (std::size_t i = 0; i < m_verlet.size(); ++i) {
         VRMSpringBoneLogic& logic = m_verlet[i];
         logic.Radius = m_hitRadius;
@@ -220,8 +221,9 @@ void SwingBone::LateUpdate() {
         // The parent's entry was stepped just before (parents come first); reuse its placement
         // while it is still this bone's parent, else read the hierarchy.
         const Transform* parent = bone->Parent();
-        const bool cached = logic.m_parent >= 0 && m_frames[static_cast<std::size_t>(logic.m_parent)].bone == parent;
-        const BoneFrame parentFrame = cached ? m_frames[static_cast<std::size_t>(logic.m_parent)] : WorldFrame(parent);
+        const auto p = static_cast<std::size_t>(logic.m_parent);
+        const bool cached = logic.m_parent >= 0 && p < i && m_frames[p].bone == parent;
+        const BoneFrame parentFrame = cached ? m_frames[p] : WorldFrame(parent);
         m_frames[i] = logic.Update(*bone, parentFrame, center, stiffness, m_dragForce, external, m_colliderList);
     }
 }

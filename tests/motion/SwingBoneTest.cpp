@@ -1,10 +1,11 @@
 // Spring bones: rest, drag, the leaf's tail, collider push-out, the fast path against the
 // hierarchy, setup's restore, and bad rigs that must never put a NaN into the pose.
 
-#include "TestEngine.h"
+#include "../game/GameTest.h"
 
 #include "motion/BoneColliderGroup.h"
 #include "motion/SwingBone.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,9 @@
 
 namespace kiko {
 namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quaternion& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 class SpringBones : public test::EngineTest {
 protected:
@@ -47,8 +51,6 @@ protected:
         for (const auto& logic : springs.m_verlet) tails.push_back(logic.m_currentTail);
         return tails;
     }
-    static bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-    static bool Finite(const Quaternion& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 };
 
 TEST_F(SpringBones, SetupListsEveryBoneParentsFirstWithLeafTails) {
@@ -247,6 +249,34 @@ TEST_F(SpringBones, BadRigsAreSkippedWithOneWarningEachAndStayFinite) {
                                                  ::testing::HasSubstr("'Lone' has no length"),
                                                  ::testing::HasSubstr("has radius -0.5"),
                                                  ::testing::HasSubstr("collider group 1 is missing")));
+}
+
+class HeroineRig : public test::GameTest {};
+
+TEST_F(HeroineRig, HerHairAndScarfSwingWhenSheMovesAndStayOutOfHerBody) {
+    GameObject& heroine = Instantiate(Resources::Load("Characters/Heroine"));
+    heroine.GetComponent<Rigidbody>()->isKinematic = true;
+    const std::vector<SwingBone*> springs = heroine.GetComponentsInChildren<SwingBone>();
+    ASSERT_EQ(springs.size(), 2u);
+    EXPECT_EQ(springs[0]->m_verlet.size(), 13u);  // two side locks and a ponytail
+    EXPECT_EQ(springs[1]->m_verlet.size(), 4u);   // the scarf
+    const auto& ponytail = springs[0]->m_verlet.back();
+    const Vector3 rest = ponytail.m_currentTail - heroine.transform.Position();
+
+    float swing = 0;
+    for (int i = 0; i < 180; ++i) {
+        if (i < 30) heroine.transform.Translate({0, 0, 3.0f / 60});  // a short run forward, then a stop
+        Frames(1);
+        swing = std::max(swing, glm::distance(ponytail.m_currentTail - heroine.transform.Position(), rest));
+        for (const SwingBone* s : springs)
+            for (const auto& logic : s->m_verlet) {
+                ASSERT_TRUE(Finite(logic.m_currentTail));
+                for (const auto& collider : s->m_colliderList)
+                    EXPECT_GT(glm::distance(logic.m_currentTail, collider.Position), 0.8f * (collider.Radius + s->m_hitRadius));
+            }
+    }
+    EXPECT_GT(swing, 0.02f);
+    EXPECT_FALSE(Log::Contains("SwingBone"));  // the shipped rig has no bad bones
 }
 
 }  // namespace
