@@ -8,9 +8,9 @@ namespace {
 
 void Check(const Level1& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"TuorialManager", static_cast<bool>(level.TuorialManager)},
-                               {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
-                           });
+                              {"TuorialManager", static_cast<bool>(level.TuorialManager)},
+                              {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
+                          });
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace {
 
 void Check(const Level10& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                           });
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                          });
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ public:
     enum class State : std::int32_t { TakePhoneHome = 0, PutPhoneOnChargeing = 1 };
     friend constexpr auto EnumNames(State) {
         using E = State;
-        return std::to_array<EnumEntry<E>>({{E::TakePhoneHome, "TakePhoneHome"}, {E::PutPhoneOnChargeing, "PutPhoneOnChargeing"}});
+        return std::to_array<EnumEntry<E>>(
+            {{E::TakePhoneHome, "TakePhoneHome"}, {E::PutPhoneOnChargeing, "PutPhoneOnChargeing"}});
     }
 
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).

@@ -7,16 +7,16 @@ namespace {
 
 void Check(const Level12& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"SeedsCollectionPoint", static_cast<bool>(level.SeedsCollectionPoint)},
-                               {"FieldDestination", static_cast<bool>(level.FieldDestination)},
-                               {"CleanFieldDestionation", static_cast<bool>(level.CleanFieldDestionation)},
-                               {"PloughSeeds", static_cast<bool>(level.PloughSeeds)},
-                               {"Pumpkins", static_cast<bool>(level.Pumpkins)},
-                               {"DirtyField", static_cast<bool>(level.DirtyField)},
-                               {"CleanField", static_cast<bool>(level.CleanField)},
-                               {"PloughField", static_cast<bool>(level.PloughField)},
-                               {"AnimeBoy", static_cast<bool>(level.AnimeBoy)},
-                           });
+                              {"SeedsCollectionPoint", static_cast<bool>(level.SeedsCollectionPoint)},
+                              {"FieldDestination", static_cast<bool>(level.FieldDestination)},
+                              {"CleanFieldDestionation", static_cast<bool>(level.CleanFieldDestionation)},
+                              {"PloughSeeds", static_cast<bool>(level.PloughSeeds)},
+                              {"Pumpkins", static_cast<bool>(level.Pumpkins)},
+                              {"DirtyField", static_cast<bool>(level.DirtyField)},
+                              {"CleanField", static_cast<bool>(level.CleanField)},
+                              {"PloughField", static_cast<bool>(level.PloughField)},
+                              {"AnimeBoy", static_cast<bool>(level.AnimeBoy)},
+                          });
 }
 
 }  // namespace

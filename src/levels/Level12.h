@@ -15,7 +15,10 @@ public:
     enum class State : std::int32_t { GatherSeeds = 0, GoToField = 1, CleanField = 2, PloughSeed = 3 };
     friend constexpr auto EnumNames(State) {
         using E = State;
-        return std::to_array<EnumEntry<E>>({{E::GatherSeeds, "GatherSeeds"}, {E::GoToField, "GoToField"}, {E::CleanField, "CleanField"}, {E::PloughSeed, "PloughSeed"}});
+        return std::to_array<EnumEntry<E>>({{E::GatherSeeds, "GatherSeeds"},
+                                            {E::GoToField, "GoToField"},
+                                            {E::CleanField, "CleanField"},
+                                            {E::PloughSeed, "PloughSeed"}});
     }
 
     /// The objective.

@@ -7,11 +7,11 @@ namespace {
 
 void Check(const Level13& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"StonePoint", static_cast<bool>(level.StonePoint)},
-                               {"HuntingPoint", static_cast<bool>(level.HuntingPoint)},
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                               {"throwController", static_cast<bool>(level.throwController)},
-                           });
+                              {"StonePoint", static_cast<bool>(level.StonePoint)},
+                              {"HuntingPoint", static_cast<bool>(level.HuntingPoint)},
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                              {"throwController", static_cast<bool>(level.throwController)},
+                          });
 }
 
 }  // namespace

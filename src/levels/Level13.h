@@ -14,7 +14,8 @@ public:
     enum class States : std::int32_t { PickStones = 0, HuntBirds = 1, Starthunting = 2 };
     friend constexpr auto EnumNames(States) {
         using E = States;
-        return std::to_array<EnumEntry<E>>({{E::PickStones, "PickStones"}, {E::HuntBirds, "HuntBirds"}, {E::Starthunting, "Starthunting"}});
+        return std::to_array<EnumEntry<E>>(
+            {{E::PickStones, "PickStones"}, {E::HuntBirds, "HuntBirds"}, {E::Starthunting, "Starthunting"}});
     }
 
     /// The stones destination.

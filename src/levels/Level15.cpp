@@ -7,16 +7,16 @@ namespace {
 
 void Check(const Level15& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Controls", static_cast<bool>(level.Controls)},
-                               {"LevelCompleteCutScene", static_cast<bool>(level.LevelCompleteCutScene)},
-                               {"LevelFailCutScene", static_cast<bool>(level.LevelFailCutScene)},
-                               {"Cam1", static_cast<bool>(level.Cam1)},
-                               {"Cam2", static_cast<bool>(level.Cam2)},
-                               {"Wolfcam", static_cast<bool>(level.Wolfcam)},
-                               {"Brain", static_cast<bool>(level.Brain)},
-                               {"Wolf", static_cast<bool>(level.Wolf)},
-                               {"Wolf_Destination", static_cast<bool>(level.Wolf_Destination)},
-                           });
+                              {"Controls", static_cast<bool>(level.Controls)},
+                              {"LevelCompleteCutScene", static_cast<bool>(level.LevelCompleteCutScene)},
+                              {"LevelFailCutScene", static_cast<bool>(level.LevelFailCutScene)},
+                              {"Cam1", static_cast<bool>(level.Cam1)},
+                              {"Cam2", static_cast<bool>(level.Cam2)},
+                              {"Wolfcam", static_cast<bool>(level.Wolfcam)},
+                              {"Brain", static_cast<bool>(level.Brain)},
+                              {"Wolf", static_cast<bool>(level.Wolf)},
+                              {"Wolf_Destination", static_cast<bool>(level.Wolf_Destination)},
+                          });
 }
 
 }  // namespace

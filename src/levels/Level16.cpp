@@ -7,9 +7,9 @@ namespace {
 
 void Check(const Level16& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Boy", static_cast<bool>(level.Boy)},
-                               {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
-                           });
+                              {"Boy", static_cast<bool>(level.Boy)},
+                              {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
+                          });
 }
 
 }  // namespace

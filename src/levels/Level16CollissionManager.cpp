@@ -9,7 +9,8 @@ void Level16CollissionManager::Reached() {
     Level16& level = *Level16::Instance;
     if (level.CurrentState != Level16::States::GotoField) return;
     levels::AdBreak();
-    levels::SetActive({GamePlayManager::Instance->Hud, &levels::RequirePlayer(), GamePlayManager::Instance->TPSCam}, false);
+    levels::SetActive({GamePlayManager::Instance->Hud, &levels::RequirePlayer(), GamePlayManager::Instance->TPSCam},
+                      false);
     level.LevelEndCutscene->SetActive(true);
     level.Boy->SetActive(false);
 }

@@ -7,11 +7,11 @@ namespace {
 
 void Check(const Level17& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"DestinationPoint", static_cast<bool>(level.DestinationPoint)},
-                               {"DressUp", static_cast<bool>(level.DressUp)},
-                               {"DressedUpCutScene", static_cast<bool>(level.DressedUpCutScene)},
-                               {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
-                           });
+                              {"DestinationPoint", static_cast<bool>(level.DestinationPoint)},
+                              {"DressUp", static_cast<bool>(level.DressUp)},
+                              {"DressedUpCutScene", static_cast<bool>(level.DressedUpCutScene)},
+                              {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
+                          });
 }
 
 }  // namespace

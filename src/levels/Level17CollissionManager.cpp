@@ -9,7 +9,8 @@ void Level17CollissionManager::Reached() {
     Level17& level = *Level17::Instance;
     if (level.CurretState != Level17::States::GoToTheBridge) return;
     levels::AdBreak();
-    levels::SetActive({GamePlayManager::Instance->Hud, &levels::RequirePlayer(), GamePlayManager::Instance->TPSCam}, false);
+    levels::SetActive({GamePlayManager::Instance->Hud, &levels::RequirePlayer(), GamePlayManager::Instance->TPSCam},
+                      false);
     level.LevelEndCutscene->SetActive(true);
 }
 

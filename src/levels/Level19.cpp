@@ -7,9 +7,9 @@ namespace {
 
 void Check(const Level19& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                               {"AnimeBoy", static_cast<bool>(level.AnimeBoy)},
-                           });
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                              {"AnimeBoy", static_cast<bool>(level.AnimeBoy)},
+                          });
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 void Check(const Level1CollissionManager& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Instance", static_cast<bool>(level.Instance)},
-                           });
+                              {"Instance", static_cast<bool>(level.Instance)},
+                          });
 }
 
 }  // namespace
@@ -23,7 +23,8 @@ void Level1CollissionManager::Describe(TypeInfo<Level1CollissionManager>& t) {
 void Level1CollissionManager::OnTriggerEnter(Collider& other) {
     const Transform* parent = transform().Parent();
     const Ref<GameObject> destination = parent ? &parent->Owner() : &gameObject();
-    if (GameConstants::IsTutorial() == 0 && TutorialManager::CurrentState == TutorialManager::TutorialStates::Joystick) {
+    if (GameConstants::IsTutorial() == 0 &&
+        TutorialManager::CurrentState == TutorialManager::TutorialStates::Joystick) {
         levels::StopBeacon(gameObject());
         if (!levels::IsPlayer(other)) return;
         destination->SetActive(false);

@@ -7,10 +7,10 @@ namespace {
 
 void Check(const Level2& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"HomeDestination", static_cast<bool>(level.HomeDestination)},
-                               {"Tree", static_cast<bool>(level.Tree)},
-                               {"LevelEnd", static_cast<bool>(level.LevelEnd)},
-                           });
+                              {"HomeDestination", static_cast<bool>(level.HomeDestination)},
+                              {"Tree", static_cast<bool>(level.Tree)},
+                              {"LevelEnd", static_cast<bool>(level.LevelEnd)},
+                          });
 }
 
 }  // namespace

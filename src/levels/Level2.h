@@ -17,7 +17,10 @@ public:
     enum class Level2State : std::int32_t { FindTree = 0, PluckFruit = 1, PickFruits = 2, ReachHome = 3 };
     friend constexpr auto EnumNames(Level2State) {
         using E = Level2State;
-        return std::to_array<EnumEntry<E>>({{E::FindTree, "FindTree"}, {E::PluckFruit, "PluckFruit"}, {E::PickFruits, "PickFruits"}, {E::ReachHome, "ReachHome"}});
+        return std::to_array<EnumEntry<E>>({{E::FindTree, "FindTree"},
+                                            {E::PluckFruit, "PluckFruit"},
+                                            {E::PickFruits, "PickFruits"},
+                                            {E::ReachHome, "ReachHome"}});
     }
 
     /// The shelter destination, hidden while the apples are knocked down.

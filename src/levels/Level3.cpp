@@ -7,11 +7,11 @@ namespace {
 
 void Check(const Level3& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                               {"DoorOpneninPosiiton", static_cast<bool>(level.DoorOpneninPosiiton)},
-                               {"Key", static_cast<bool>(level.Key)},
-                               {"Door", static_cast<bool>(level.Door)},
-                           });
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                              {"DoorOpneninPosiiton", static_cast<bool>(level.DoorOpneninPosiiton)},
+                              {"Key", static_cast<bool>(level.Key)},
+                              {"Door", static_cast<bool>(level.Door)},
+                          });
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ public:
     enum class Level3States : std::int32_t { FindHome = 0, FindKey = 1, DigItOut = 2, ReachHome = 3 };
     friend constexpr auto EnumNames(Level3States) {
         using E = Level3States;
-        return std::to_array<EnumEntry<E>>({{E::FindHome, "FindHome"}, {E::FindKey, "FindKey"}, {E::DigItOut, "DigItOut"}, {E::ReachHome, "ReachHome"}});
+        return std::to_array<EnumEntry<E>>({{E::FindHome, "FindHome"},
+                                            {E::FindKey, "FindKey"},
+                                            {E::DigItOut, "DigItOut"},
+                                            {E::ReachHome, "ReachHome"}});
     }
 
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).

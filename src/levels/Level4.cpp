@@ -7,10 +7,10 @@ namespace {
 
 void Check(const Level4& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Level4End", static_cast<bool>(level.Level4End)},
-                               {"Home", static_cast<bool>(level.Home)},
-                               {"Dog", static_cast<bool>(level.Dog)},
-                           });
+                              {"Level4End", static_cast<bool>(level.Level4End)},
+                              {"Home", static_cast<bool>(level.Home)},
+                              {"Dog", static_cast<bool>(level.Dog)},
+                          });
 }
 
 }  // namespace

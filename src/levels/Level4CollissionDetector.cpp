@@ -7,8 +7,8 @@ namespace {
 
 void Check(const Level4CollissionDetector& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"AI", static_cast<bool>(level.AI)},
-                           });
+                              {"AI", static_cast<bool>(level.AI)},
+                          });
 }
 
 }  // namespace

@@ -7,15 +7,15 @@ namespace {
 
 void Check(const Level5& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"FishFood", static_cast<bool>(level.FishFood)},
-                               {"FeedFish", static_cast<bool>(level.FeedFish)},
-                               {"ReachHome", static_cast<bool>(level.ReachHome)},
-                               {"Fishes", static_cast<bool>(level.Fishes)},
-                               {"FisheHuntingPostion", static_cast<bool>(level.FisheHuntingPostion)},
-                               {"ThrowFishFood", static_cast<bool>(level.ThrowFishFood)},
-                               {"FishToEat", static_cast<bool>(level.FishToEat)},
-                               {"LevelEndCutscne", static_cast<bool>(level.LevelEndCutscne)},
-                           });
+                              {"FishFood", static_cast<bool>(level.FishFood)},
+                              {"FeedFish", static_cast<bool>(level.FeedFish)},
+                              {"ReachHome", static_cast<bool>(level.ReachHome)},
+                              {"Fishes", static_cast<bool>(level.Fishes)},
+                              {"FisheHuntingPostion", static_cast<bool>(level.FisheHuntingPostion)},
+                              {"ThrowFishFood", static_cast<bool>(level.ThrowFishFood)},
+                              {"FishToEat", static_cast<bool>(level.FishToEat)},
+                              {"LevelEndCutscne", static_cast<bool>(level.LevelEndCutscne)},
+                          });
 }
 
 }  // namespace

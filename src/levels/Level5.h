@@ -14,7 +14,11 @@ public:
     enum class States : std::int32_t { FindFood = 0, FeedFishes = 1, HuntFishes = 2, ReachHome = 3, FeedThePet = 4 };
     friend constexpr auto EnumNames(States) {
         using E = States;
-        return std::to_array<EnumEntry<E>>({{E::FindFood, "FindFood"}, {E::FeedFishes, "FeedFishes"}, {E::HuntFishes, "HuntFishes"}, {E::ReachHome, "ReachHome"}, {E::FeedThePet, "FeedThePet"}});
+        return std::to_array<EnumEntry<E>>({{E::FindFood, "FindFood"},
+                                            {E::FeedFishes, "FeedFishes"},
+                                            {E::HuntFishes, "HuntFishes"},
+                                            {E::ReachHome, "ReachHome"},
+                                            {E::FeedThePet, "FeedThePet"}});
     }
 
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).

@@ -7,9 +7,9 @@ namespace {
 
 void Check(const Level6& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"TressurePosition", static_cast<bool>(level.TressurePosition)},
-                               {"Level6EndCutscne", static_cast<bool>(level.Level6EndCutscne)},
-                           });
+                              {"TressurePosition", static_cast<bool>(level.TressurePosition)},
+                              {"Level6EndCutscne", static_cast<bool>(level.Level6EndCutscne)},
+                          });
 }
 
 }  // namespace

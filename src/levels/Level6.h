@@ -13,7 +13,8 @@ public:
     enum class States : std::int32_t { FindTheTressure = 0, DigTressure = 1, ReachHome = 2 };
     friend constexpr auto EnumNames(States) {
         using E = States;
-        return std::to_array<EnumEntry<E>>({{E::FindTheTressure, "FindTheTressure"}, {E::DigTressure, "DigTressure"}, {E::ReachHome, "ReachHome"}});
+        return std::to_array<EnumEntry<E>>(
+            {{E::FindTheTressure, "FindTheTressure"}, {E::DigTressure, "DigTressure"}, {E::ReachHome, "ReachHome"}});
     }
 
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).

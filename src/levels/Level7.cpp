@@ -7,9 +7,9 @@ namespace {
 
 void Check(const Level7& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Level7End", static_cast<bool>(level.Level7End)},
-                               {"DOGO", static_cast<bool>(level.DOGO)},
-                           });
+                              {"Level7End", static_cast<bool>(level.Level7End)},
+                              {"DOGO", static_cast<bool>(level.DOGO)},
+                          });
 }
 
 }  // namespace

@@ -7,10 +7,10 @@ namespace {
 
 void Check(const Level8& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"reachHome", static_cast<bool>(level.reachHome)},
-                               {"Robber", static_cast<bool>(level.Robber)},
-                               {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
-                           });
+                              {"reachHome", static_cast<bool>(level.reachHome)},
+                              {"Robber", static_cast<bool>(level.Robber)},
+                              {"LevelEndCutscene", static_cast<bool>(level.LevelEndCutscene)},
+                          });
 }
 
 }  // namespace

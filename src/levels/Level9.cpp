@@ -8,11 +8,11 @@ namespace {
 
 void Check(const Level9& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"Player", static_cast<bool>(level.Player)},
-                               {"Opponenet", static_cast<bool>(level.Opponenet)},
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                               {"LevelEndCutSceneFail", static_cast<bool>(level.LevelEndCutSceneFail)},
-                           });
+                              {"Player", static_cast<bool>(level.Player)},
+                              {"Opponenet", static_cast<bool>(level.Opponenet)},
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                              {"LevelEndCutSceneFail", static_cast<bool>(level.LevelEndCutSceneFail)},
+                          });
 }
 
 }  // namespace

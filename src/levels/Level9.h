@@ -16,7 +16,8 @@ public:
     enum class States : std::int32_t { GotoArena = 0, PlayerTurn = 1, OppnentTurn = 2 };
     friend constexpr auto EnumNames(States) {
         using E = States;
-        return std::to_array<EnumEntry<E>>({{E::GotoArena, "GotoArena"}, {E::PlayerTurn, "PlayerTurn"}, {E::OppnentTurn, "OppnentTurn"}});
+        return std::to_array<EnumEntry<E>>(
+            {{E::GotoArena, "GotoArena"}, {E::PlayerTurn, "PlayerTurn"}, {E::OppnentTurn, "OppnentTurn"}});
     }
 
     /// The objective; stays GotoArena.

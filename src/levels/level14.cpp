@@ -7,9 +7,9 @@ namespace {
 
 void Check(const level14& level, ReadContext& c) {
     levels::RequireAll(c, {
-                               {"LitFireController", static_cast<bool>(level.LitFireController)},
-                               {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
-                           });
+                              {"LitFireController", static_cast<bool>(level.LitFireController)},
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                          });
 }
 
 }  // namespace

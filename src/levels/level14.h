@@ -14,7 +14,10 @@ public:
     enum class States : std::int32_t { LitFire = 0, CookFood = 1, PutFoodOnStick = 2, UnplugPhone = 3 };
     friend constexpr auto EnumNames(States) {
         using E = States;
-        return std::to_array<EnumEntry<E>>({{E::LitFire, "LitFire"}, {E::CookFood, "CookFood"}, {E::PutFoodOnStick, "PutFoodOnStick"}, {E::UnplugPhone, "UnplugPhone"}});
+        return std::to_array<EnumEntry<E>>({{E::LitFire, "LitFire"},
+                                            {E::CookFood, "CookFood"},
+                                            {E::PutFoodOnStick, "PutFoodOnStick"},
+                                            {E::UnplugPhone, "UnplugPhone"}});
     }
 
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).

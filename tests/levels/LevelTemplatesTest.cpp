@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TemplateCase{0, "Level1", "GO TO THE SHELTER", Handover::Walks},
                       TemplateCase{1, "Level2", "GO TO THE TREE", Handover::Walks},
                       TemplateCase{2, "Level3", "FIND THE HOME.", Handover::Walks},
-                      TemplateCase{3, "Level4", "DONT BE ALONE YOUR PET IS RUNNING AWAY FROM YOU GO FIND HIM", Handover::Walks},
+                      TemplateCase{3, "Level4", "DONT BE ALONE YOUR PET IS RUNNING AWAY FROM YOU GO FIND HIM",
+                                   Handover::Walks},
                       TemplateCase{4, "Level5", "GET THE FISH FOOD.", Handover::Walks},
                       TemplateCase{5, "level14", "REACH HOME AND LIT FIRE", Handover::Walks},
                       TemplateCase{6, "Level6", "FIND THE PLACE WHERE TRESSURE IS BURRIED.", Handover::Walks},
@@ -73,7 +74,8 @@ TEST_P(LevelRoutes, EveryDestinationIsAStraightWalkOnTheGround) {
     if (GetParam() == 16) GamePlayManager::Instance->StartGamePlay();  // as the choice starts it
     ASSERT_TRUE(InPlay());
     std::vector<Ref<GameObject>> destinations;
-    for (const auto& destination : InLevel("Destinations").transform.Children()) destinations.emplace_back(destination.get());
+    for (const auto& destination : InLevel("Destinations").transform.Children())
+        destinations.emplace_back(destination.get());
     ASSERT_FALSE(destinations.empty());
     for (const Ref<GameObject>& destination : destinations) {
         SCOPED_TRACE(destination->Name());
