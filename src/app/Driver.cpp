@@ -298,13 +298,15 @@ DriverResult Driver::Execute(const Line& line) {
             for (int i = 0; i < 3; ++i) Frame();
             return {};
         }
-        auto* controller = heroine->GetComponent<ThirdPersonController>();
+        const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
         if (!controller) return Failed(line, "the heroine has no controller");
         controller->SetDestination(target->transform.Position());
         constexpr double kPatience = 60;  // seconds of game clock
         const double until = m_engine.GetClock().realtime + kPatience;
-        while (controller->HasDestination() && m_engine.GetClock().realtime < until) Frame();
-        if (controller->HasDestination()) {
+        // The walk also ends when the game takes her out of play on the way (a goal she reached).
+        const auto walking = [&] { return controller && controller->IsActiveAndEnabled() && controller->HasDestination(); };
+        while (walking() && m_engine.GetClock().realtime < until) Frame();
+        if (walking()) {
             controller->ClearDestination();
             return Failed(line, fmt::format("the heroine did not get there in {} s", kPatience));
         }

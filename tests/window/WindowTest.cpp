@@ -290,8 +290,9 @@ TEST_F(WindowTest, ABannerIsAStripAtItsAnchorAndAClickOpensItsAd) {
 
 TEST_F(WindowTest, TheGameplayWorldShowsTheHeroineWhereSheStands) {
     Start(KIKO_ASSETS_DIR);
-    Run("prefs set Levels int 3\nrun 3.1\nscene load GamePlay\nframes 1\n"
-        "call GamePlayManager GamePlayManager.StartGamePlay\nframes 3\n");
+    // The level's opening cutscene hands over to play after 3 s; no app-open ad stops the game.
+    Run("ad unit kiko/app-open/tier-1 fail \"No fill.\"\nad unit kiko/app-open/tier-2 fail \"No fill.\"\n"
+        "ad unit kiko/app-open/tier-3 fail \"No fill.\"\nprefs set Levels int 3\nrun 3.1\nscene load GamePlay\nrun 4\n");
     GameObject* heroine = ThirdPersonGameController::Instance->currentPlayer.Get();
     ASSERT_NE(heroine, nullptr);
     Image withHer = view->Capture();
