@@ -58,7 +58,8 @@ struct AnimatorStateInfo {
     float length = 0;
     bool loop = false;
 
-    /// True when the state is called `name`.
+    /// True when the state is called `name` (compares hashes of the names, so reading a state
+    /// copies no text).
     [[nodiscard]] bool IsName(std::string_view name) const {
         return m_named && std::hash<std::string_view>{}(name) == m_nameHash;
     }
