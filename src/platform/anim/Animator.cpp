@@ -4,15 +4,94 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace kiko {
+namespace {
+
+// The method an event calls on `component`, if it has one it can call.
+const MethodInfo* EventMethod(const Behaviour& component, std::string_view function) {
+    const MethodInfo* method = component.Type().FindMethod(function);
+    return method && method->arg == ArgKind::None ? method : nullptr;
+}
+
+// Whether a step from normalised time `before` to `after` passes `point` + n for some whole
+// n ≥ 0: before ≤ point + n < after.
+bool Passes(double before, double after, double point) {
+    const double n = std::max(0.0, std::ceil(before - point));
+    return point + n < after;
+}
+
+// Names of what the animator's object offers, for the error line.
+std::string ComponentNames(const GameObject& object) {
+    std::string names;
+    for (const auto& component : object.Components())
+        names += (names.empty() ? "" : ", ") + component->Type().name;
+    return names;
+}
+
+// In a template or scene: every event names a method the object has, every curve an object.
+void CheckAnimator(const Animator& animator, ReadContext& c) {
+    const AnimatorController* controller = animator.runtimeAnimatorController.Get();
+    if (!controller) return;
+    ReadContext::Scope atController(c, "runtimeAnimatorController");
+    const GameObject& object = animator.gameObject();
+    for (std::size_t s = 0; s < controller->states.size(); ++s) {
+        for (const AnimationEvent& event : controller->states[s].events) {
+            bool received = false;
+            for (const auto& component : object.Components()) received = received || EventMethod(*component, event.function);
+            if (received) continue;
+            c.Fail(fmt::format("the event '{}' of state '{}' ({}) names no method callable by name without an "
+                               "argument on '{}' (its components: {})",
+                               event.function, controller->states[s].name, animator.runtimeAnimatorController.Path(),
+                               object.Name(), ComponentNames(object)));
+        }
+    }
+    for (const AnimationClip& clip : controller->clips)
+        for (const AnimationCurve& curve : clip.curves)
+            if (!curve.path.empty() && !object.transform.Find(curve.path))
+                c.Fail(fmt::format("the curve of clip '{}' ({}) moves '{}', which is not an object below '{}'", clip.name,
+                                   animator.runtimeAnimatorController.Path(), curve.path, object.Name()));
+}
+
+}  // namespace
+
+void Animator::Describe(TypeInfo<Animator>& t) {
+    t.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController);
+    t.Field("applyRootMotion", &Animator::applyRootMotion);
+    t.Field("speed", &Animator::speed);
+    t.Validate(&CheckAnimator);
+}
+
+// ---- Runtime values and parameters -----------------------------------------------------------
 
 Animator::Runtime& Animator::Bound() const {
     if (m_runtime.controller == runtimeAnimatorController) return m_runtime;
-    m_runtime = Runtime{runtimeAnimatorController, {}, -1, 0};
-    if (const AnimatorController* controller = runtimeAnimatorController.Get()) {
-        for (const AnimatorControllerParameter& p : controller->parameters)
-            m_runtime.values.push_back(ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool});
-        if (!controller->states.empty()) m_runtime.state = 0;
+    ++m_changes;
+    m_runtime = Runtime{};
+    m_runtime.controller = runtimeAnimatorController;
+    const AnimatorController* controller = runtimeAnimatorController.Get();
+    if (!controller) return m_runtime;
+    for (const AnimatorControllerParameter& p : controller->parameters)
+        m_runtime.values.push_back(ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool});
+    m_runtime.handlers.reserve(controller->behaviourCount);
+    for (const AnimatorState& state : controller->states)
+        for (const StateMachineBehaviourType* type : state.behaviourTypes) m_runtime.handlers.push_back(type->factory());
+    m_runtime.targets.reserve(controller->curveCount);
+    for (const AnimationClip& clip : controller->clips) {
+        for (const AnimationCurve& curve : clip.curves) {
+            Transform* target = curve.path.empty() ? &transform() : transform().Find(curve.path);
+            if (!target)
+                Log::Warning(fmt::format("The clip '{}' of {} moves '{}', which is not an object below {}.", clip.name,
+                                         runtimeAnimatorController.Path(), curve.path, gameObject().Name()));
+            m_runtime.targets.emplace_back(target);
+        }
+    }
+    if (!controller->states.empty()) {
+        m_runtime.state = 0;
+        m_runtime.entryDue = true;
     }
     return m_runtime;
 }
@@ -74,6 +153,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return p && p->boolValue;
 }
 
+// ---- States ----------------------------------------------------------------------------------
+
 void Animator::Play(std::string_view stateName) {
     Runtime& runtime = Bound();
     const int index = runtime.controller ? runtime.controller->StateIndex(stateName) : -1;
@@ -81,8 +162,12 @@ void Animator::Play(std::string_view stateName) {
         Log::Warning(fmt::format("State '{}' does not exist.", stateName));
         return;
     }
+    // The state the handlers know of is left at the time it had when first played away from.
+    if (!runtime.entryDue) runtime.leftTime = runtime.time;
     runtime.state = index;
     runtime.time = 0;
+    runtime.entryDue = true;
+    ++m_changes;
 }
 
 bool Animator::HasState(std::string_view stateName) const {
@@ -90,27 +175,159 @@ bool Animator::HasState(std::string_view stateName) const {
     return runtime.controller && runtime.controller->StateIndex(stateName) >= 0;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::Info(int state, double time) const {
     AnimatorStateInfo info;
-    if (layer != 0) {
-        Log::Warning(fmt::format("Layer {} does not exist.", layer));
-        return info;
-    }
-    const Runtime& runtime = Bound();
-    if (runtime.state < 0) return info;
-    const AnimatorState& state = runtime.controller->states[static_cast<std::size_t>(runtime.state)];
-    info.normalizedTime = static_cast<float>(runtime.time / state.length);
-    info.length = state.length;
-    info.loop = state.loop;
-    info.m_name = state.name;
+    const AnimatorState& s = m_runtime.controller->states[static_cast<std::size_t>(state)];
+    info.normalizedTime = static_cast<float>(time / s.length);
+    info.length = s.length;
+    info.loop = s.loop;
+    info.m_nameHash = s.nameHash;
+    info.m_named = true;
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer != 0) {
+        Log::Warning(fmt::format("Layer {} does not exist.", layer));
+        return {};
+    }
+    const Runtime& runtime = Bound();
+    return runtime.state < 0 ? AnimatorStateInfo{} : Info(runtime.state, runtime.time);
+}
+
+// ---- The step --------------------------------------------------------------------------------
+
+bool Animator::RunHandlers(Callback callback, int state, double time) {
+    const AnimatorState& s = m_runtime.controller->states[static_cast<std::size_t>(state)];
+    if (s.behaviourTypes.empty()) return true;
+    static constexpr std::string_view kNames[] = {"OnStateEnter", "OnStateUpdate", "OnStateExit"};
+    const std::string_view name = kNames[static_cast<int>(callback)];
+    const AnimatorStateInfo info = Info(state, time);
+    const Ref<Animator> self(this);
+    const std::uint32_t change = m_changes;
+    for (std::size_t i = 0; i < s.behaviourTypes.size(); ++i) {
+        // Held here, so that the handler outlives its call even when the call destroys us.
+        const std::shared_ptr<StateMachineBehaviour> handler = m_runtime.handlers[s.firstBehaviour + i];
+        Guard(
+            [&] {
+                switch (callback) {
+                    case Callback::Enter: handler->OnStateEnter(*this, info, 0); break;
+                    case Callback::Update: handler->OnStateUpdate(*this, info, 0); break;
+                    case Callback::Exit: handler->OnStateExit(*this, info, 0); break;
+                }
+            },
+            {s.behaviourTypes[i]->name, name});
+        if (!self || m_changes != change) return false;
+    }
+    return true;
+}
+
+bool Animator::Enter(double leftTime) {
+    Runtime& r = m_runtime;
+    r.entryDue = false;
+    const int left = std::exchange(r.entered, -1);
+    if (left >= 0 && !RunHandlers(Callback::Exit, left, leftTime)) return false;
+    r.entered = r.state;
+    return RunHandlers(Callback::Enter, r.state, r.time);
+}
+
+bool Animator::SendEvent(const AnimatorState& state, const AnimationEvent& event) {
+    const Ref<Animator> self(this);
+    const std::uint32_t change = m_changes;
+    bool received = false;
+    // By index: a call may add or remove components of the object.
+    for (std::size_t i = 0; i < gameObject().Components().size(); ++i) {
+        Behaviour& component = *gameObject().Components()[i];
+        const MethodInfo* method = EventMethod(component, event.function);
+        if (!method) continue;
+        received = true;
+        Guard([&] { method->call(component, MethodArg{}); }, {component.Type().name, event.function});
+        if (!self || m_changes != change) return false;
+    }
+    if (!received)
+        Log::Warning(fmt::format("The event '{}' of state '{}' has no receiver on {}.", event.function, state.name,
+                                 gameObject().Name()));
+    return true;
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
+    const AnimatorController& controller = *m_runtime.controller;
+    for (const AnimatorCondition& condition : transition.conditions) {
+        const auto index = static_cast<std::size_t>(condition.parameterIndex);
+        const ParameterValue& value = m_runtime.values[index];
+        const bool isInt = controller.parameters[index].type == AnimatorControllerParameterType::Int;
+        const float number = isInt ? static_cast<float>(value.intValue) : value.floatValue;
+        bool holds = false;
+        switch (condition.mode) {
+            case AnimatorConditionMode::If: holds = value.boolValue; break;
+            case AnimatorConditionMode::IfNot: holds = !value.boolValue; break;
+            case AnimatorConditionMode::Greater: holds = number > condition.threshold; break;
+            case AnimatorConditionMode::Less: holds = number < condition.threshold; break;
+            case AnimatorConditionMode::Equals: holds = number == condition.threshold; break;
+            case AnimatorConditionMode::NotEqual: holds = number != condition.threshold; break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
 void Animator::Evaluate(float deltaTime) {
-    Runtime& runtime = Bound();
-    if (runtime.state < 0) return;
-    const AnimatorState& state = runtime.controller->states[static_cast<std::size_t>(runtime.state)];
-    runtime.time += static_cast<double>(deltaTime) * speed * state.speed;
+    Runtime& r = Bound();
+    if (r.state < 0) return;
+    // Every callback below that plays a state or takes on another controller ends the step, so
+    // the controller stays the one the step began with.
+    const AnimatorController* controller = r.controller.Get();
+    const bool entered = r.entryDue;
+    if (entered && !Enter(r.leftTime)) return;
+
+    // 2. Advance and fire the events passed.
+    const AnimatorState& state = controller->states[static_cast<std::size_t>(r.state)];
+    const double before = r.time / state.length;
+    r.time += static_cast<double>(deltaTime) * speed * state.speed;
+    const double after = r.time / state.length;
+    if (!state.events.empty() && after > before) {
+        const double lastCycle = state.loop ? std::floor(after) : 0;
+        for (double cycle = std::floor(before); cycle <= lastCycle; ++cycle) {
+            for (const AnimationEvent& event : state.events) {
+                const double point = cycle + event.time;
+                if (point < before || point >= after) continue;
+                if (!SendEvent(state, event)) return;
+            }
+        }
+    }
+
+    // 3. The first transition that holds, or the update.
+    const AnimatorStateTransition* taken = nullptr;
+    for (const AnimatorStateTransition& transition : state.transitions) {
+        if (transition.hasExitTime && !Passes(before, after, transition.exitTime)) continue;
+        if (ConditionsHold(transition)) {
+            taken = &transition;
+            break;
+        }
+    }
+    if (taken) {
+        for (const AnimatorCondition& condition : taken->conditions)
+            if (controller->parameters[static_cast<std::size_t>(condition.parameterIndex)].type ==
+                AnimatorControllerParameterType::Trigger)
+                r.values[static_cast<std::size_t>(condition.parameterIndex)].boolValue = false;
+        const double leftTime = r.time;
+        r.state = taken->destination;
+        r.time = 0;
+        ++m_changes;
+        if (!Enter(leftTime)) return;
+    } else if (!entered && !RunHandlers(Callback::Update, r.state, r.time)) {
+        return;
+    }
+
+    // 4. The clip moves its objects.
+    const AnimatorState& current = controller->states[static_cast<std::size_t>(r.state)];
+    if (current.clipIndex < 0) return;
+    const AnimationClip& clip = controller->clips[static_cast<std::size_t>(current.clipIndex)];
+    const double clipTime = current.loop ? std::fmod(r.time, static_cast<double>(clip.length))
+                                         : std::min(r.time, static_cast<double>(clip.length));
+    for (std::size_t i = 0; i < clip.curves.size(); ++i)
+        if (Transform* target = r.targets[clip.firstCurve + i].Get())
+            clip.curves[i].Apply(*target, static_cast<float>(clipTime));
 }
 
 void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().m_animators.Join(*this); }

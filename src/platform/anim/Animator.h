@@ -1,17 +1,44 @@
 #pragma once
-// Runs an AnimatorController on a game object: keeps the values of its parameters and its
-// current state with the time spent there. Headless, it poses nothing; it holds the state that
-// game code sets and reads. Once a frame, in the animation phase (after Update and the routines,
-// before LateUpdate), an animator that is enabled on an active object advances its state by the
-// frame's game time × `speed` × the state's speed, so it stands still at time scale 0.
+// Runs an AnimatorController on a game object: keeps the values of its parameters, its current
+// state with the time spent there, the state handlers of its controller, and the objects its
+// clips move. Headless, it draws nothing; its clips move transforms. Once a frame, in the
+// animation phase (after Update and the routines, before LateUpdate), an animator that is
+// enabled on an active object takes one step:
+//
+//   1. entry: when the state was entered by Play, or is the default state of a controller just
+//      taken on, the handlers of the state left get OnStateExit and those of the current state
+//      OnStateEnter;
+//   2. the state advances by the frame's game time × `speed` × the state's speed (it stands still
+//      at time scale 0), and the events whose points the step passed fire, in time order: every
+//      component of the animator's object with the method gets the call;
+//   3. the current state's transitions are tried in order; the first that holds is taken (its
+//      triggers are consumed): OnStateExit of the state left, then the destination starts at time
+//      0 and its handlers get OnStateEnter. Otherwise, unless the state was entered in step 1,
+//      the handlers get OnStateUpdate;
+//   4. the clip of the current state (wrapped when it loops, held at its end when not) moves its
+//      objects.
+//
+// So across a transition from A to B handlers see ... update A, exit A, enter B, update B ...
+// One transition at most is taken per step. A step over an event or exit time takes it even when
+// no frame lands on it; a step over several cycles of a looping state fires its events once per
+// cycle. A callback that destroys the animator, plays another state or changes its controller
+// ends the step; a state played there is entered in the next step.
 //
 // The runtime values are built from the controller the first time they are needed and again
-// whenever `runtimeAnimatorController` names another controller: parameters take their
-// defaults and the default state starts at time 0. Disabling keeps them as they are.
+// whenever `runtimeAnimatorController` names another controller: parameters take their defaults,
+// handlers are made anew, the clips' objects are found by path below this object, and the
+// default state starts at time 0. Disabling keeps them as they are (and stops the clips).
+//
+// In a template, each event of the controller must name a method callable by name (taking no
+// argument) on some component of the animator's object, and each curve an object below it, or
+// the template is a DataError.
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/StateMachineBehaviour.h"
 #include "platform/engine/Behaviour.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +58,16 @@ struct AnimatorStateInfo {
     float length = 0;
     bool loop = false;
 
-    /// True when the state is called `name`.
-    [[nodiscard]] bool IsName(std::string_view name) const { return m_name == name; }
+    /// True when the state is called `name` (compares hashes of the names, so reading a state
+    /// copies no text).
+    [[nodiscard]] bool IsName(std::string_view name) const {
+        return m_named && std::hash<std::string_view>{}(name) == m_nameHash;
+    }
 
 private:
     friend class Animator;
-    std::string m_name;
+    std::size_t m_nameHash = 0;
+    bool m_named = false;
 };
 
 class Animator final : public Behaviour {
@@ -47,11 +78,7 @@ public:
     /// Multiplies the rate at which every state plays.
     float speed = 1;
 
-    static void Describe(TypeInfo<Animator>& t) {
-        t.Field("runtimeAnimatorController", &Animator::runtimeAnimatorController);
-        t.Field("applyRootMotion", &Animator::applyRootMotion);
-        t.Field("speed", &Animator::speed);
-    }
+    static void Describe(TypeInfo<Animator>& t);
 
     // Parameters by name. An unknown name or a parameter of another type logs one warning and
     // changes nothing; its read gives false or 0.
@@ -66,8 +93,9 @@ public:
     void ResetTrigger(std::string_view name);
     [[nodiscard]] bool IsTriggerSet(std::string_view name) const;
 
-    /// Jumps to the state called `stateName` at normalised time 0; an unknown name logs a
-    /// warning and keeps the current state.
+    /// Jumps to the state called `stateName` at normalised time 0 (the state is read so at once;
+    /// its handlers hear of it in the next step); an unknown name logs a warning and keeps the
+    /// current state.
     void Play(std::string_view stateName);
     [[nodiscard]] bool HasState(std::string_view stateName) const;
     /// The current state of `layer`; controllers have the one layer 0 (another index logs a
@@ -89,18 +117,36 @@ private:
     struct Runtime {
         Asset<AnimatorController> controller;  // the controller the values below belong to
         std::vector<ParameterValue> values;    // by parameter index
+        std::vector<std::shared_ptr<StateMachineBehaviour>> handlers;  // by the controller's handler index
+        std::vector<Ref<Transform>> targets;   // by the controller's curve index; empty where not found
         int state = -1;                        // index of the current state, -1 without one
         double time = 0;                       // seconds into the current state, scaled by speed
+        int entered = -1;                      // the state whose handlers had OnStateEnter and not yet OnStateExit
+        double leftTime = 0;                   // the entered state's time when Play left it
+        bool entryDue = false;                 // the current state's handlers have yet to hear of it
     };
+    enum class Callback { Enter, Update, Exit };
 
-    /// The frame's step: advances the current state by `deltaTime` seconds of game time.
+    /// The frame's step (see the file comment).
     void Evaluate(float deltaTime);
+    /// Step 1 and the entry of step 3: exits `entered` (at `leftTime`) and enters the current
+    /// state. False when a callback ended the step.
+    bool Enter(double leftTime);
+    /// Calls `callback` on the handlers of `state` at `time`; false when one ended the step.
+    bool RunHandlers(Callback callback, int state, double time);
+    /// Calls the event's method on every component that has it; false when one ended the step.
+    bool SendEvent(const AnimatorState& state, const AnimationEvent& event);
+    [[nodiscard]] bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    [[nodiscard]] AnimatorStateInfo Info(int state, double time) const;
+
     /// The runtime values, rebuilt first when the controller field changed.
     Runtime& Bound() const;
     /// The value of parameter `name` when it has `type`; otherwise warns and gives nullptr.
     ParameterValue* Parameter(std::string_view name, AnimatorControllerParameterType type) const;
 
     mutable Runtime m_runtime;
+    // Counts what ends a step when a callback does it: plays, transitions, new controllers.
+    mutable std::uint32_t m_changes = 0;
     int m_slot = -1;  // index in the animation system's list while live
 };
 

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/anim/StateMachineBehaviour.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,18 +9,17 @@
 namespace kiko {
 namespace {
 
-template <class Record>
-int IndexByName(const std::vector<Record>& records, std::string_view name) {
-    auto it = std::find_if(records.begin(), records.end(), [name](const Record& r) { return r.name == name; });
-    return it == records.end() ? -1 : static_cast<int>(it - records.begin());
-}
+using ParameterType = AnimatorControllerParameterType;
+using Mode = AnimatorConditionMode;
 
-// Fails at "/<list>/<i>/name" on the first name that an earlier record already has.
-template <class Record>
-void RequireUniqueNames(const std::vector<Record>& records, std::string_view list, std::string_view what,
-                        ReadContext& c) {
+// Fails at "/<list>/<i>/name" on the first name that an earlier record already has; otherwise
+// fills `index` with each name's position.
+template <class Record, class Index>
+void IndexNames(const std::vector<Record>& records, std::string_view list, std::string_view what, Index& index,
+                ReadContext& c) {
+    index.clear();
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (IndexByName(records, records[i].name) == static_cast<int>(i)) continue;
+        if (index.emplace(records[i].name, static_cast<int>(i)).second) continue;
         ReadContext::Scope inList(c, list);
         ReadContext::Scope atIndex(c, i);
         ReadContext::Scope atName(c, "name");
@@ -26,23 +27,136 @@ void RequireUniqueNames(const std::vector<Record>& records, std::string_view lis
     }
 }
 
+// The modes a parameter type can be tested with, for error messages; empty when `mode` fits.
+std::string_view ModesIfNotFitting(ParameterType type, Mode mode) {
+    switch (type) {
+        case ParameterType::Bool: return mode == Mode::If || mode == Mode::IfNot ? "" : "If or IfNot";
+        case ParameterType::Trigger: return mode == Mode::If ? "" : "If";
+        case ParameterType::Float: return mode == Mode::Greater || mode == Mode::Less ? "" : "Greater or Less";
+        case ParameterType::Int: return mode != Mode::If && mode != Mode::IfNot ? "" : "Greater, Less, Equals or NotEqual";
+    }
+    return "";
+}
+
+void LinkCondition(const AnimatorController& controller, AnimatorCondition& condition, ReadContext& c) {
+    condition.parameterIndex = controller.ParameterIndex(condition.parameter);
+    if (condition.parameterIndex < 0) {
+        ReadContext::Scope atParameter(c, "parameter");
+        c.Fail("a parameter of this controller", condition.parameter);
+    }
+    const AnimatorControllerParameter& parameter =
+        controller.parameters[static_cast<std::size_t>(condition.parameterIndex)];
+    if (const std::string_view modes = ModesIfNotFitting(parameter.type, condition.mode); !modes.empty()) {
+        ReadContext::Scope atMode(c, "mode");
+        c.Fail(fmt::format("{} for the {} parameter '{}'", modes, EnumName(parameter.type), parameter.name),
+               std::string(EnumName(condition.mode)));
+    }
+}
+
+void LinkTransition(const AnimatorController& controller, AnimatorStateTransition& transition, const Json& j,
+                    ReadContext& c) {
+    transition.hasExitTime = j.contains("exitTime");
+    transition.destination = controller.StateIndex(transition.to);
+    if (transition.destination < 0) {
+        ReadContext::Scope atTo(c, "to");
+        c.Fail("a state of this controller", transition.to);
+    }
+    if (transition.conditions.empty() && !transition.hasExitTime)
+        c.Fail("a transition needs conditions or an exit time (it would be taken at once, every frame)");
+    if (transition.exitTime < 0) {
+        ReadContext::Scope atExit(c, "exitTime");
+        c.Fail("an exit time of 0 or more", transition.exitTime);
+    }
+    for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
+        ReadContext::Scope inConditions(c, "conditions");
+        ReadContext::Scope atCondition(c, i);
+        LinkCondition(controller, transition.conditions[i], c);
+    }
+}
+
+void LinkState(const AnimatorController& controller, AnimatorState& state, std::size_t& behaviours, const Json& j,
+               ReadContext& c) {
+    state.nameHash = std::hash<std::string_view>{}(state.name);
+    if (!state.clip.empty()) {
+        auto clip = std::find_if(controller.clips.begin(), controller.clips.end(),
+                                 [&](const AnimationClip& k) { return k.name == state.clip; });
+        if (clip == controller.clips.end()) {
+            ReadContext::Scope atClip(c, "clip");
+            c.Fail("a clip of this controller", state.clip);
+        }
+        if (j.contains("length")) {
+            ReadContext::Scope atLength(c, "length");
+            c.Fail("no length: a state with a clip lasts as long as its clip");
+        }
+        state.clipIndex = static_cast<int>(clip - controller.clips.begin());
+        state.length = clip->length;
+    }
+    // Normalised time divides by the length.
+    if (state.length <= 0) {
+        ReadContext::Scope atLength(c, "length");
+        c.Fail("a length above 0 seconds", state.length);
+    }
+    for (std::size_t i = 0; i < state.transitions.size(); ++i) {
+        ReadContext::Scope inTransitions(c, "transitions");
+        ReadContext::Scope atTransition(c, i);
+        LinkTransition(controller, state.transitions[i], j.at("transitions").at(i), c);
+    }
+    state.firstBehaviour = behaviours;
+    state.behaviourTypes.clear();
+    for (std::size_t i = 0; i < state.behaviours.size(); ++i) {
+        const StateMachineBehaviourType* type = FindStateMachineBehaviourType(state.behaviours[i]);
+        if (!type) {
+            ReadContext::Scope inBehaviours(c, "behaviours");
+            ReadContext::Scope atBehaviour(c, i);
+            c.Fail("a registered state handler", state.behaviours[i]);
+        }
+        state.behaviourTypes.push_back(type);
+    }
+    behaviours += state.behaviourTypes.size();
+    for (std::size_t i = 0; i < state.events.size(); ++i) {
+        const float time = state.events[i].time;
+        if (time >= 0 && time <= 1) continue;
+        ReadContext::Scope inEvents(c, "events");
+        ReadContext::Scope atEvent(c, i);
+        ReadContext::Scope atTime(c, "time");
+        c.Fail("a normalised time from 0 to 1", time);
+    }
+    std::stable_sort(state.events.begin(), state.events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+
 }  // namespace
 
-int AnimatorController::ParameterIndex(std::string_view name) const { return IndexByName(parameters, name); }
+int AnimatorController::ParameterIndex(std::string_view name) const {
+    auto it = m_parameterIndex.find(name);
+    return it == m_parameterIndex.end() ? -1 : it->second;
+}
 
-int AnimatorController::StateIndex(std::string_view name) const { return IndexByName(states, name); }
+int AnimatorController::StateIndex(std::string_view name) const {
+    auto it = m_stateIndex.find(name);
+    return it == m_stateIndex.end() ? -1 : it->second;
+}
 
 void Codec<AnimatorController>::Read(const Json& j, AnimatorController& v, ReadContext& c) {
     detail::ReadFields(TypeOf<AnimatorController>(), &v, j, c);
-    RequireUniqueNames(v.parameters, "parameters", "parameter", c);
-    RequireUniqueNames(v.states, "states", "state", c);
-    // Normalised time divides by the length.
+    IndexNames(v.parameters, "parameters", "parameter", v.m_parameterIndex, c);
+    IndexNames(v.states, "states", "state", v.m_stateIndex, c);
+    AnimatorController::NameIndex clipNames;
+    IndexNames(v.clips, "clips", "clip", clipNames, c);
+
+    v.curveCount = 0;
+    for (std::size_t i = 0; i < v.clips.size(); ++i) {
+        ReadContext::Scope inClips(c, "clips");
+        ReadContext::Scope atClip(c, i);
+        CheckClip(v.clips[i], c);
+        v.clips[i].firstCurve = v.curveCount;
+        v.curveCount += v.clips[i].curves.size();
+    }
+    v.behaviourCount = 0;
     for (std::size_t i = 0; i < v.states.size(); ++i) {
-        if (v.states[i].length > 0) continue;
-        ReadContext::Scope inList(c, "states");
-        ReadContext::Scope atIndex(c, i);
-        ReadContext::Scope atLength(c, "length");
-        c.Fail("a length above 0 seconds", v.states[i].length);
+        ReadContext::Scope inStates(c, "states");
+        ReadContext::Scope atState(c, i);
+        LinkState(v, v.states[i], v.behaviourCount, j.at("states").at(i), c);
     }
 }
 

@@ -56,7 +56,8 @@ struct TimelineTrack {
     float time = 0;
     /// Activate, Deactivate: the object switched.
     Ref<GameObject> object;
-    /// Trigger: the animator and its trigger parameter.
+    /// Trigger: the animator and its trigger parameter, set as game code sets it; the animator's
+    /// next step takes the transition that tests it.
     Ref<Animator> animator;
     std::string trigger;
     /// Signal: the calls made.

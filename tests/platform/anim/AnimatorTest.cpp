@@ -247,6 +247,39 @@ TEST_F(Animators, BadControllerFilesAreDataErrorsNamingTheFileAndPath) {
         {R"({ "states": [ { "name": "Idle", "lenght": 2 } ] })", "/states/0/lenght: AnimatorState has no field 'lenght'"},
         {R"({ "states": { "name": "Idle" } })", "/states: expected an array"},
         {R"({ "states": [ )", "not valid JSON"},
+        {R"({ "states": [ { "name": "Idle", "transitions": [ { "to": "Run", "exitTime": 1 } ] } ] })",
+         R"(/states/0/transitions/0/to: expected a state of this controller, found "Run")"},
+        {R"({ "parameters": [ { "name": "Joy", "type": "Bool" } ], "states": [ { "name": "Idle" },
+              { "name": "Cheer", "transitions": [ { "to": "Idle", "conditions": [ { "parameter": "joy" } ] } ] } ] })",
+         R"(/states/1/transitions/0/conditions/0/parameter: expected a parameter of this controller, found "joy")"},
+        {R"({ "parameters": [ { "name": "Combo", "type": "Float" } ], "states": [ { "name": "Idle", "transitions": [
+              { "to": "Idle", "conditions": [ { "parameter": "Combo", "mode": "Equals", "threshold": 1 } ] } ] } ] })",
+         R"(/states/0/transitions/0/conditions/0/mode: expected Greater or Less for the Float parameter 'Combo', found "Equals")"},
+        {R"({ "parameters": [ { "name": "Kick", "type": "Trigger" } ], "states": [ { "name": "Idle", "transitions": [
+              { "to": "Idle", "conditions": [ { "parameter": "Kick", "mode": "IfNot" } ] } ] } ] })",
+         R"(/states/0/transitions/0/conditions/0/mode: expected If for the Trigger parameter 'Kick', found "IfNot")"},
+        {R"({ "states": [ { "name": "Idle", "transitions": [ { "to": "Idle" } ] } ] })",
+         "/states/0/transitions/0: a transition needs conditions or an exit time"},
+        {R"({ "states": [ { "name": "Idle", "events": [ { "time": 1.5, "function": "Step" } ] } ] })",
+         "/states/0/events/0/time: expected a normalised time from 0 to 1, found 1.5"},
+        {R"({ "states": [ { "name": "Idle", "behaviours": [ "NoSuchSMB" ] } ] })",
+         R"(/states/0/behaviours/0: expected a registered state handler, found "NoSuchSMB")"},
+        {R"({ "states": [ { "name": "Idle", "clip": "Swing" } ] })",
+         R"(/states/0/clip: expected a clip of this controller, found "Swing")"},
+        {R"({ "clips": [ { "name": "Swing", "curves": [ { "keys": [ { "time": 1 } ] } ] } ],
+              "states": [ { "name": "Idle", "clip": "Swing", "length": 2 } ] })",
+         "/states/0/length: no length: a state with a clip lasts as long as its clip"},
+        {R"({ "clips": [ { "name": "Swing", "curves": [ { "property": "Rotation", "keys": [
+              { "time": 0 }, { "time": 0.5 }, { "time": 0.25 } ] } ] } ] })",
+         "/clips/0/curves/0/keys/2/time: expected a time after the previous key's (0.5 s), found 0.25"},
+        {R"({ "clips": [ { "name": "Swing", "length": 1, "curves": [ { "keys": [ { "time": 0 }, { "time": 2 } ] } ] } ] })",
+         "/clips/0/curves/0/keys/1/time: expected a time within the clip's length (0 to 1 s), found 2.0"},
+        {R"({ "clips": [ { "name": "Swing", "curves": [ { "keys": [] } ] } ] })",
+         "/clips/0/curves/0/keys: expected at least one key, found []"},
+        {R"({ "clips": [ { "name": "Swing", "curves": [ { "keys": [ { "time": 0 } ] } ] } ] })",
+         "/clips/0/length: expected a length above 0 seconds (or keys after 0 s), found 0.0"},
+        {R"({ "clips": [ { "name": "Swing", "curves": [ { "property": "Colour", "keys": [ { "time": 1 } ] } ] } ] })",
+         R"(/clips/0/curves/0/property: expected one of Position, Rotation or Scale, found "Colour")"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -256,6 +289,59 @@ TEST_F(Animators, BadControllerFilesAreDataErrorsNamingTheFileAndPath) {
                      R"({ "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/)" + name +
                          R"(" } ] })");
         EXPECT_EQ(Resources::Load(name), nullptr) << c.text;
+        ASSERT_FALSE(engine->DataErrors().empty());
+        EXPECT_THAT(engine->DataErrors().back(), HasSubstr(file.string() + ": " + c.message));
+    }
+}
+
+/// Offers one method that animation events can call.
+class Cheer : public Behaviour {
+public:
+    static void Describe(TypeInfo<Cheer>& t) {
+        t.Method("LevelComplete", &Cheer::LevelComplete);
+        t.Method("Shout", &Cheer::Shout);
+    }
+    void LevelComplete() {}
+    void Shout(std::string) {}
+};
+KIKO_COMPONENT(Cheer);
+
+TEST_F(Animators, TemplatesRejectEventsWithoutAReceiverAndCurvesWithoutAnObject) {
+    assets.Write("Animators/Winner.json", R"({
+      "clips": [ { "name": "Bow", "curves": [ { "path": "Head", "keys": [ { "time": 1 } ] } ] } ],
+      "states": [ { "name": "Celbrate", "clip": "Bow", "events": [ { "time": 1, "function": "LevelComplete" } ] } ] })");
+    assets.Write("Animators/Shouter.json", R"({
+      "states": [ { "name": "Idle", "events": [ { "time": 0.5, "function": "Shout" } ] } ] })");
+    const struct {
+        const char* components;
+        const char* children;
+        const char* message;  // empty: the template is good
+    } cases[] = {
+        {R"({ "type": "Cheer" }, { "type": "Animator", "runtimeAnimatorController": "Animators/Winner" })",
+         R"([ { "name": "Head" } ])", ""},
+        {R"({ "type": "Animator", "runtimeAnimatorController": "Animators/Winner" })", R"([ { "name": "Head" } ])",
+         "/children/0/components/0/runtimeAnimatorController: the event 'LevelComplete' of state 'Celbrate' "
+         "(Animators/Winner) names no method callable by name without an argument on 'Fighter' (its components: "
+         "Animator)"},
+        {R"({ "type": "Animator", "runtimeAnimatorController": "Animators/Winner" }, { "type": "Cheer" })", "[]",
+         "/children/0/components/0/runtimeAnimatorController: the curve of clip 'Bow' (Animators/Winner) moves "
+         "'Head', which is not an object below 'Fighter'"},
+        // A method that takes an argument cannot receive an event.
+        {R"({ "type": "Animator", "runtimeAnimatorController": "Animators/Shouter" }, { "type": "Cheer" })", "[]",
+         "/children/0/components/0/runtimeAnimatorController: the event 'Shout' of state 'Idle'"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Arena" + std::to_string(n++);
+        const auto file = assets.Write("Resources/" + name + ".json",
+                                       std::string(R"({ "children": [ { "name": "Fighter", "components": [ )") +
+                                           c.components + R"( ], "children": )" + c.children + " } ] }");
+        const GameObject* prototype = Resources::Load(name);
+        if (std::string_view(c.message).empty()) {
+            EXPECT_NE(prototype, nullptr) << (engine->DataErrors().empty() ? "" : engine->DataErrors().back());
+            continue;
+        }
+        EXPECT_EQ(prototype, nullptr) << c.message;
         ASSERT_FALSE(engine->DataErrors().empty());
         EXPECT_THAT(engine->DataErrors().back(), HasSubstr(file.string() + ": " + c.message));
     }

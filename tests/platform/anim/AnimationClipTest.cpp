@@ -1,0 +1,112 @@
+// Clips played by animator states: keyframed position, rotation and scale, linear and by steps,
+// looping or held at the end, on the animator's object or one below it; states that take their
+// length from their clip.
+
+#include "platform/anim/Animator.h"
+
+#include "TestEngine.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace kiko {
+namespace {
+
+// A hurdle that slides (linear position of the animator's object), a blade that turns (linear
+// Euler rotation of a child) and a lamp that blinks (scale by steps).
+constexpr const char* kHurdle = R"({
+  "clips": [
+    { "name": "Slide", "curves": [ { "property": "Position", "keys": [
+        { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [2, 0, 0] }, { "time": 2, "value": [2, 4, 0] } ] } ] },
+    { "name": "Turn", "length": 1, "curves": [ { "path": "Blade", "property": "Rotation", "keys": [
+        { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, 360, 0] } ] } ] },
+    { "name": "Blink", "length": 1, "curves": [ { "path": "Blade/Lamp", "property": "Scale", "interpolation": "Step",
+        "keys": [ { "time": 0.25, "value": [1, 1, 1] }, { "time": 0.5, "value": [2, 2, 2] } ] } ] } ],
+  "states": [
+    { "name": "Slide", "clip": "Slide" },
+    { "name": "SlideLoop", "clip": "Slide", "loop": true },
+    { "name": "Turn", "clip": "Turn", "loop": true },
+    { "name": "Blink", "clip": "Blink", "loop": true },
+    { "name": "Still", "length": 3 } ]
+})";
+
+class AnimationClips : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        assets.Write("Animators/Hurdle.json", kHurdle);
+        assets.Write("Resources/Hurdle.json", R"({
+          "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Hurdle" } ],
+          "children": [ { "name": "Blade", "children": [ { "name": "Lamp" } ] } ] })");
+    }
+
+    Animator& Spawn() { return *Instantiate(Resources::Load("Hurdle")).GetComponent<Animator>(); }
+    static Transform& Below(Animator& animator, const char* path) { return *animator.transform().Find(path); }
+    /// Frames of 1/60 s until `seconds` of game time have passed.
+    void Until(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+};
+
+TEST_F(AnimationClips, StatesMoveTheirObjectsLinearlyOrBySteps) {
+    const struct {
+        const char* state;
+        double seconds;
+        std::function<Vector3(Animator&)> read;
+        Vector3 expected;
+    } cases[] = {
+        {"Slide", 0.25, [](Animator& a) { return a.transform().LocalPosition(); }, {0.5f, 0, 0}},
+        {"Slide", 1.5, [](Animator& a) { return a.transform().LocalPosition(); }, {2, 2, 0}},
+        {"Slide", 3, [](Animator& a) { return a.transform().LocalPosition(); }, {2, 4, 0}},  // held at the end
+        {"SlideLoop", 2.5, [](Animator& a) { return a.transform().LocalPosition(); }, {1, 0, 0}},  // wrapped
+        // Where the blade faces: a quarter turn, then three quarters of the second turn.
+        {"Turn", 0.25, [](Animator& a) { return Below(a, "Blade").LocalRotation() * math::forward; }, {1, 0, 0}},
+        {"Turn", 1.75, [](Animator& a) { return Below(a, "Blade").LocalRotation() * math::forward; }, {-1, 0, 0}},
+        {"Blink", 0.1, [](Animator& a) { return Below(a, "Blade/Lamp").LocalScale(); }, {1, 1, 1}},  // before the first key
+        {"Blink", 0.45, [](Animator& a) { return Below(a, "Blade/Lamp").LocalScale(); }, {1, 1, 1}},
+        {"Blink", 0.55, [](Animator& a) { return Below(a, "Blade/Lamp").LocalScale(); }, {2, 2, 2}},
+        {"Blink", 1.3, [](Animator& a) { return Below(a, "Blade/Lamp").LocalScale(); }, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " at " + std::to_string(c.seconds));
+        Animator& animator = Spawn();
+        animator.Play(c.state);
+        Until(c.seconds);
+        const Vector3 value = c.read(animator);
+        EXPECT_NEAR(value.x, c.expected.x, 0.02f);
+        EXPECT_NEAR(value.y, c.expected.y, 0.02f);
+        EXPECT_NEAR(value.z, c.expected.z, 0.02f);
+        DestroyImmediate(&animator.gameObject());
+    }
+}
+
+TEST_F(AnimationClips, AStateTakesItsClipsLengthAndOneWithoutAClipKeepsItsOwn) {
+    Animator& animator = Spawn();
+    const struct {
+        const char* state;
+        float length;
+    } cases[] = {{"Slide", 2}, {"Turn", 1}, {"Blink", 1}, {"Still", 3}};
+    for (const auto& c : cases) {
+        animator.Play(c.state);
+        EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().length, c.length) << c.state;
+    }
+    // Without a clip nothing moves.
+    animator.transform().SetLocalPosition({5, 0, 0});
+    Until(1);
+    EXPECT_EQ(animator.transform().LocalPosition(), Vector3(5, 0, 0));
+}
+
+TEST_F(AnimationClips, ADisabledAnimatorLeavesItsObjectsWhereTheyAre) {
+    Animator& animator = Spawn();
+    Until(0.5);
+    animator.SetEnabled(false);
+    const Vector3 paused = animator.transform().LocalPosition();
+    EXPECT_NEAR(paused.x, 1, 0.02f);
+    Until(0.5);
+    EXPECT_EQ(animator.transform().LocalPosition(), paused);
+    animator.SetEnabled(true);
+    Until(0.25);
+    EXPECT_NEAR(animator.transform().LocalPosition().x, 1.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace kiko
