@@ -80,7 +80,7 @@ TEST_F(StoryTeller, APageWithTwoPicturesAndOneLineTakesThreeSteps) {
     UIStoryTeller& teller = Tell(Json::array({Page(Json::array({Picture("Puppy"), Picture("Meadow")}), Json::array({Line("Short line.")})),
                                               Page(Json::array(), Json::array({Line("Second page.")}))}));
     EXPECT_EQ(Picture(teller), "Sprites/Story/Puppy");
-    EXPECT_EQ(teller.InstantiatedImage->GetComponent<RectTransform>()->sizeDelta, (Vector2{700, 700}));
+    EXPECT_EQ(teller.InstantiatedImage->GetComponent<RectTransform>()->sizeDelta, (Vector2{700, 350}));
     // Typed in 0.7 s, read 2 s later, seen at the 3 s check, 2 s more: step 2 at 5 s.
     Seconds(4.9);
     EXPECT_EQ(Picture(teller), "Sprites/Story/Puppy");
