@@ -2,6 +2,7 @@
 
 #include "app/Driver.h"
 #include "game/GamePlayManager.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/window/WindowView.h"
 
@@ -80,6 +81,8 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     Session session(options);
     Engine& engine = session.GetEngine();
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
+    // A player at the desktop gets store pages in the browser; a script only has them logged.
+    if (play.script.empty()) Application::SetOpensURLs(true);
     const int status = play.script.empty() ? (PlayInRealTime(engine, *window, view, play.seconds), 0)
                                            : PlayScript(session, view, play);
     if (!play.screenshot.empty()) {

@@ -19,7 +19,7 @@ public:
 
     static void Describe(TypeInfo<RoyalItemDisplayer>& t);
 
-    /// Starts ten coins below the balance unless a multiplied reward is pending.
+    /// Starts ten coins below the balance unless a store is open or a multiplied reward is pending.
     void Start() override;
     /// Counts `quantity` arrived coins, shows the count and pulses the counter.
     void AddItem(int quantity);

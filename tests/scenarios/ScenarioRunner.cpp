@@ -4,6 +4,8 @@
 //   # probe: working          the probe's address answers 204
 //   # probe: closed           nothing listens at the probe's address (also without the line)
 //   # device: Devices/X.json  the device profile, relative to the assets folder
+//   # restart: FILE           after the script passes, the program starts again on the same
+//                             profile and runs FILE (relative to the script's folder)
 // A script with a "# probe:" line depends on the local server: `kiko sim` refuses it when the
 // probe's addresses are not local.
 //
@@ -15,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     }
     const std::string kiko = argv[1], assets = argv[2], script = argv[3];
     bool working = false;
-    std::string device;
+    std::string device, restart;
     std::ifstream in(script);
     for (std::string line; std::getline(in, line) && line.starts_with("#");) {
         if (line.starts_with("# probe: ")) {
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
             working = setting == "working";
         }
         if (line.starts_with("# device: ")) device = assets + "/" + line.substr(10);
+        if (line.starts_with("# restart: "))
+            restart = (std::filesystem::path(script).parent_path() / line.substr(11)).string();
     }
 
     std::optional<kiko::test::LocalServer> server;
@@ -50,20 +55,29 @@ int main(int argc, char** argv) {
     const kiko::test::TempDir probe;
     probe.Write("Resources/WebsiteSettingsData.json", R"({"websitesToPing": [")" + url + R"("]})");
 
-    std::vector<std::string> args{kiko, "sim", "--fresh", "--seed", "1", "--overlay", probe.Path().string()};
-    if (argc == 5) args.insert(args.end(), {"--overlay", argv[4]});
-    if (!device.empty()) args.insert(args.end(), {"--device", device});
-    args.push_back(script);
-    std::vector<char*> cargs;
-    for (std::string& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
+    // A script with a restart runs on a profile of its own that both runs share.
+    const kiko::test::TempDir profile;
+    const auto run = [&](const std::string& file) {
+        std::vector<std::string> args{kiko, "sim", "--seed", "1", "--overlay", probe.Path().string()};
+        if (restart.empty()) args.emplace_back("--fresh");
+        else args.insert(args.end(), {"--profile", profile.Path().string()});
+        if (argc == 5) args.insert(args.end(), {"--overlay", argv[4]});
+        if (!device.empty()) args.insert(args.end(), {"--device", device});
+        args.push_back(file);
+        std::vector<char*> cargs;
+        for (std::string& a : args) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
 
-    pid_t pid = 0;
-    if (posix_spawn(&pid, kiko.c_str(), nullptr, nullptr, cargs.data(), environ) != 0) {
-        std::cerr << "kiko_scenario: cannot run " << kiko << '\n';
-        return 2;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, kiko.c_str(), nullptr, nullptr, cargs.data(), environ) != 0) {
+            std::cerr << "kiko_scenario: cannot run " << kiko << '\n';
+            return 2;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+    };
+    const int status = run(script);
+    if (status != 0 || restart.empty()) return status;
+    return run(restart);
 }

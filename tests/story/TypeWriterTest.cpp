@@ -100,7 +100,11 @@ TEST_F(TypeWriters, TheContinueButtonShowsASecondAfterTypingOrAtOnceWithoutALabe
 }
 
 TEST_F(TypeWriters, AStoryLineIsCompleted2sOfGameTimeAfterTypingEvenWhenEmpty) {
-    auto& teller = GameObject::Create("StoryTeller").AddComponent<UIStoryTeller>();
+    // A teller that shows no story of its own: kept inactive, registered by hand.
+    GameObject& holder = GameObject::Create("StoryTeller");
+    holder.SetActive(false);
+    auto& teller = holder.AddComponent<UIStoryTeller>();
+    UIStoryTeller::Instance = &teller;
     for (const std::string line : {"ONCE", ""}) {
         SCOPED_TRACE("line '" + line + "'");
         teller.StatementCompleted = false;

@@ -6,15 +6,21 @@
 #include "platform/engine/SceneReader.h"
 
 #include <ifaddrs.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <net/if.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace kiko {
 namespace detail {
@@ -177,6 +183,7 @@ public:
     int targetFrameRate = -1;
     Event<> lowMemory;
     std::vector<std::string> openedUrls;
+    bool opensUrls = false;
 
 private:
     // All or nothing: a profile with an error leaves the host's values in place.
@@ -217,10 +224,52 @@ std::string Application::version() { return Product().version; }
 Event<>& Application::lowMemory() { return State().lowMemory; }
 void Application::RaiseLowMemory() { State().lowMemory.Raise(); }
 
+namespace {
+
+// An http or https address with a host, and no spaces or control characters that a browser's
+// command line could read as more than one address.
+bool IsWebAddress(const std::string& url) {
+    std::string scheme;
+    for (const char c : url.substr(0, url.find(':'))) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t prefix = scheme == "http" ? 7 : scheme == "https" ? 8 : 0;
+    if (prefix == 0 || url.size() <= prefix || url.compare(scheme.size(), 3, "://") != 0) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7F;
+    });
+}
+
+// Starts xdg-open on `url` with an argument vector and reaps it on a thread of its own, so that
+// no zombie is left and the frame does not wait for the browser.
+void StartBrowser(const std::string& url) {
+    std::string program = "xdg-open", argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); error != 0) {
+        Log::Error("Could not open " + url + ": xdg-open: " + std::strerror(error));
+        return;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+}  // namespace
+
 void Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Error("Not opening \"" + url + "\": only http and https addresses are opened");
+        return;
+    }
     Log::Info("Opening URL " + url);
     State().openedUrls.push_back(url);
+    if (State().opensUrls) StartBrowser(url);
 }
+
+void Application::SetOpensURLs(bool opens) { State().opensUrls = opens; }
+
+std::string Application::storeLink() { return Product().storeLink; }
 const std::vector<std::string>& Application::OpenedURLs() { return State().openedUrls; }
 
 std::string Application::productName() { return Product().productName; }

@@ -64,9 +64,12 @@ struct ScreenRect {
 struct ProductSettings {
     std::string productName = "kiko";
     std::string version = "0.0.0";
+    /// The product's page in the app store, opened when the player rates it outside the game.
+    std::string storeLink;
     static void Describe(TypeInfo<ProductSettings>& t) {
         t.Field("productName", &ProductSettings::productName);
         t.Field("version", &ProductSettings::version);
+        t.Field("storeLink", &ProductSettings::storeLink);
     }
 };
 
@@ -80,10 +83,16 @@ struct Application {
     /// The platform's low-memory notification; raised by RaiseLowMemory (the driver, the window).
     [[nodiscard]] static Event<>& lowMemory();
     static void RaiseLowMemory();
-    /// Opens `url` outside the game (a store page, a web page). Headless it is only recorded and
-    /// logged; OpenedURLs lists what was opened in this run.
+    /// Opens `url` outside the game (a store page, a web page) in the desktop's browser, through
+    /// `xdg-open` started with an argument vector (never a shell). Only http and https addresses
+    /// are opened; anything else is refused with an error line. Headless (unless SetOpensURLs) it
+    /// is only logged; OpenedURLs lists what was opened in this run.
     static void OpenURL(const std::string& url);
     [[nodiscard]] static const std::vector<std::string>& OpenedURLs();
+    /// Whether OpenURL starts the browser; the window turns it on for a player at the desktop.
+    static void SetOpensURLs(bool opens);
+    /// The product's store page (the product settings' storeLink).
+    [[nodiscard]] static std::string storeLink();
     /// The frame rate the app asks for (-1: the platform's default). Headless the driver's
     /// --frame-rate sets the pace; the window honours this.
     [[nodiscard]] static int targetFrameRate();

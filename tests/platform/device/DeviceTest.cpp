@@ -138,5 +138,30 @@ TEST_F(DeviceTest, SleepTimeoutIsKeptPerEngine) {
     EXPECT_EQ(Screen::sleepTimeout(), SleepTimeout::SystemSetting);
 }
 
+TEST_F(DeviceTest, OnlyWebAddressesAreOpenedAndHeadlessTheyAreOnlyLogged) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.kiko.game", true},
+        {"HTTP://example.org/page", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--new-window", false},
+        {"--help", false},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        const std::size_t before = Application::OpenedURLs().size();
+        Application::OpenURL(c.url);
+        EXPECT_EQ(Application::OpenedURLs().size(), before + (c.opened ? 1 : 0)) << c.url;
+        EXPECT_EQ(Log::Contains("Opening URL "), c.opened) << c.url;
+        EXPECT_EQ(Log::Contains("only http and https addresses are opened"), !c.opened) << c.url;
+    }
+}
+
 }  // namespace
 }  // namespace kiko

@@ -1,0 +1,99 @@
+#include "game/PauseListener.h"
+
+#include "ads/AdController.h"
+#include "game/AudioManager.h"
+#include "game/GameConstants.h"
+#include "game/GamePlayManager.h"
+
+namespace kiko {
+namespace {
+
+constexpr int kLastLevel = 19;
+
+bool IsFight(int level) { return level == 9 || level == 17; }
+
+void ButtonSound() { AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound); }
+
+}  // namespace
+
+void PauseListener::Describe(TypeInfo<PauseListener>& t) {
+    t.Field("SoundOn", &PauseListener::SoundOn);
+    t.Field("SoundOff", &PauseListener::SoundOff);
+    t.Field("MusicOn", &PauseListener::MusicOn);
+    t.Field("MusicOff", &PauseListener::MusicOff);
+    t.Field("SkipLevelButton", &PauseListener::SkipLevelButton);
+    t.Field("Objective", &PauseListener::Objective);
+    t.Field("LevelObjective", &PauseListener::LevelObjective);
+    t.Method("Resume", &PauseListener::Resume);
+    t.Method("Home", &PauseListener::Home);
+    t.Method("restart", &PauseListener::restart);
+    t.Method("SoundClickListener", &PauseListener::SoundClickListener);
+    t.Method("MusicClickListener", &PauseListener::MusicClickListener);
+    t.Method("SkipLevelListener", &PauseListener::SkipLevelListener);
+    t.Method("SetUI", &PauseListener::SetUI);
+}
+
+void PauseListener::Awake() {
+    SetUI();
+    const int level = GameConstants::GetLevel();
+    if (level >= 0 && static_cast<std::size_t>(level) < LevelObjective.size())
+        Objective->text = LevelObjective[static_cast<std::size_t>(level)];
+    else
+        Log::Error("No objective for level " + std::to_string(level) + " in " + gameObject().Path());
+    AdConstants::currentState = AdConstants::States::OnPause;
+    AdController::instance->ChangeState();
+}
+
+void PauseListener::SetUI() {
+    SkipLevelButton->SetActive(GameConstants::GetLevel() < kLastLevel);
+    const bool music = GameConstants::GetMusic() == 1;
+    MusicOn->SetActive(music);
+    MusicOff->SetActive(!music);
+    const bool sound = GameConstants::GetSound() == 1;
+    SoundOn->SetActive(sound);
+    SoundOff->SetActive(!sound);
+}
+
+void PauseListener::Resume() {
+    ButtonSound();
+    GamePlayManager& gameplay = *GamePlayManager::Instance;
+    (IsFight(GameConstants::GetLevel()) ? gameplay.KickBoxingHud : gameplay.Hud)->SetActive(true);
+    Destroy(gameObject());
+    Time::SetTimeScale(1);  // the pause menu gives back the time it stopped
+}
+
+void PauseListener::Home() {
+    ButtonSound();
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(1);
+}
+
+void PauseListener::restart() {
+    ButtonSound();
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
+}
+
+void PauseListener::SoundClickListener() {
+    GameConstants::SetSound(GameConstants::GetSound() != 1 ? 1 : 0);
+    ButtonSound();  // heard only when sound is now on
+    SetUI();
+}
+
+void PauseListener::MusicClickListener() {
+    GameConstants::SetMusic(GameConstants::GetMusic() != 1 ? 1 : 0);
+    AudioManager::Instance->PlayBGMusic();
+    SetUI();
+}
+
+void PauseListener::SkipLevelListener() {
+    // A second press before the answer would ask for a second ad and could pay the skip twice.
+    if (SkipLevel) return;
+    SkipLevel = true;
+    AdConstants::currentState = AdConstants::States::OnRewarded;
+    AdController::instance->ChangeState();
+}
+
+KIKO_COMPONENT(PauseListener);
+
+}  // namespace kiko
