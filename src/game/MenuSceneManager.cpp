@@ -10,8 +10,10 @@ void MenuSceneManager::CheckForMainMenu() {
         Log::Info("Found MainMenu(Clone)");
         return;
     }
+    if (m_spawned) return;
     Log::Info("Can't Find Main Menu. Instantiating One.");
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->MainMenu);
+    m_spawned = GameObject::Find("MainMenu(Clone)") != nullptr;
     Invoke("CheckForMainMenu", 1);
 }
 

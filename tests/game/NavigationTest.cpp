@@ -42,6 +42,17 @@ TEST_F(Navigation, TheGuardFindsAMainMenuThatIsAlreadyThere) {
     EXPECT_EQ(CountLogged("Can't Find Main Menu. Instantiating One."), 0);
 }
 
+TEST_F(Navigation, AMainMenuLeftBeforeTheGuardsSecondLookIsNotSpawnedAgain) {
+    engine->LoadSceneNow(0);
+    Seconds(3);
+    Frames(1);
+    ASSERT_NE(GameObject::Find("MainMenu(Clone)"), nullptr);
+    Destroy(GameObject::Find("MainMenu(Clone)"));  // the player opened the story at once
+    Seconds(1.5);
+    EXPECT_EQ(GameObject::Find("MainMenu(Clone)"), nullptr);
+    EXPECT_EQ(CountLogged("Can't Find Main Menu. Instantiating One."), 1);
+}
+
 TEST_F(Navigation, AMissingMenuTemplateFailsWithAnErrorAndShowsNothing) {
     engine->LoadSceneNow(0);
     engine->Guard([] { MenuManager::Instance->InstantiateMenu("Nope"); });
