@@ -356,6 +356,7 @@ DriverResult Driver::AppAway(const Line& line) {
     auto seconds = t.size() == 3 ? Number<double>(t[2].text) : std::nullopt;
     if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "expected: app away SECONDS (>= 0)");
     if (m_dry) return {};
+    if (m_engine.Paused()) return Failed(line, "the app is paused already (app resume first)");
     m_engine.SetFocused(false);
     m_engine.SetPaused(true);
     m_engine.AdvanceWallClock(*seconds);

@@ -237,15 +237,16 @@ Status PrefsStore::Impl::LoadTable(const std::string& name, Table& table) {
     if (int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return OpenFailure(rc);
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db, fmt::format("SELECT key, value FROM {}", name).c_str(), -1, &select, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK && sqlite3_step(select) == SQLITE_ROW) {
         std::string key = ColumnText(select, 0);
         // What the owner changed before the file could be read wins over the file.
         if (table.pending.contains(key) || table.rows.contains(key)) continue;
         table.rows.emplace(std::move(key),
                            sqlite3_column_type(select, 1) == SQLITE_TEXT ? ColumnText(select, 1) : std::string{});
     }
+    if (rc == SQLITE_OK) rc = sqlite3_errcode(db);
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return OpenFailure(rc);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) return OpenFailure(rc);
     table.loaded = true;
     return {};
 }
