@@ -1,6 +1,7 @@
 #include "platform/sdk/notifications/LocalNotifications.h"
 
 #include "platform/engine/PrefsStore.h"
+#include "platform/sdk/notifications/DesktopNotifier.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,12 @@ bool Sooner(const ScheduledNotification& a, const ScheduledNotification& b) {
 
 LocalNotifications::LocalNotifications(Engine& engine) : m_engine(engine) { Load(); }
 
+LocalNotifications::~LocalNotifications() = default;
+
+void LocalNotifications::ShowOnDesktop(const std::string& appName) {
+    if (!m_desktop) m_desktop = std::make_unique<DesktopNotifier>(appName);
+}
+
 LocalNotifications& LocalNotifications::Current() { return Engine::Current().Service<LocalNotifications>(); }
 
 void LocalNotifications::Load() {
@@ -117,6 +124,7 @@ void LocalNotifications::DeliverDue() {
     while (due != m_scheduled.end() && due->fireTime <= now) ++due;
     for (auto it = m_scheduled.begin(); it != due; ++it) {
         Log::Info(fmt::format("Notification {} delivered: {}\n{}", it->id, it->notification.title, it->notification.text));
+        if (m_desktop) m_desktop->Show(it->notification.title, it->notification.text);
         Unstore(it->id);
         m_delivered.push_back(std::move(*it));
     }

@@ -5,16 +5,20 @@
 // profile's preference file (table "notifications", written by the store's commits), so it
 // survives the program being killed; a reminder whose time passed while the program did not run
 // is delivered when the schedule is next read. A delivery is logged (and kept for the driver and
-// the tests); headless, that is all the desktop sees of it.
+// the tests); the desktop client also has it shown by the desktop's notification service
+// (ShowOnDesktop). Headless, the log is all the desktop sees of it.
 
 #include "platform/engine/Engine.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kiko {
+
+class DesktopNotifier;
 
 /// One reminder as the game hands it over.
 struct LocalNotification {
@@ -38,6 +42,7 @@ class LocalNotifications : public EngineService {
 public:
     /// Reads the stored schedule and delivers what fell due while the program did not run.
     explicit LocalNotifications(Engine& engine);
+    ~LocalNotifications() override;
 
     /// The running engine's notifications.
     [[nodiscard]] static LocalNotifications& Current();
@@ -48,6 +53,9 @@ public:
     std::int64_t Send(LocalNotification notification, double delaySeconds);
     /// Cancels every reminder not yet delivered.
     void CancelAll();
+    /// From now on also shows each delivered reminder through the desktop's notification
+    /// service, as app `appName`; for the desktop client, never headless.
+    void ShowOnDesktop(const std::string& appName);
 
     /// The reminders waiting, soonest first.
     [[nodiscard]] const std::vector<ScheduledNotification>& Scheduled() const { return m_scheduled; }
@@ -66,6 +74,7 @@ private:
     void Unstore(std::int64_t id);
 
     Engine& m_engine;
+    std::unique_ptr<DesktopNotifier> m_desktop;
     std::vector<ScheduledNotification> m_scheduled;
     std::vector<ScheduledNotification> m_delivered;
     std::int64_t m_nextId = 1;

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 namespace kiko {
 namespace {
 
@@ -94,6 +96,18 @@ TEST_F(Notifications, AnUnreadableStoredRowIsDroppedWithOneWarningAndTheRestKept
     Restart();
     EXPECT_THAT(Titles(Current().Scheduled()), ElementsAre("Kept"));
     EXPECT_EQ(Warnings("dropped unreadable stored reminder"), 0);
+}
+
+TEST_F(Notifications, WhereNoDesktopServiceAnswersRemindersAreOnlyLoggedWithOneWarning) {
+    // A session bus that nobody serves.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (profile.Path() / "no-bus").string()).c_str(), 1);
+    unsetenv("DISPLAY");
+    Current().ShowOnDesktop("kiko");
+    Current().Send({"One", "", {}, {}, {}}, 0);
+    Current().Send({"Two", "", {}, {}, {}}, 0);
+    Frames(2);
+    EXPECT_THAT(Titles(Current().Delivered()), ElementsAre("One", "Two"));
+    EXPECT_EQ(Warnings("reminders are only logged"), 1);
 }
 
 }  // namespace
