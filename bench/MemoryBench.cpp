@@ -29,27 +29,24 @@ void BM_ReadingMemoryInUse(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingMemoryInUse);
 
-void BM_IncrementalStepAfterFreeing(benchmark::State& state) {
+// One collection after `range(0)` MiB were allocated and freed: an incremental step (Blocking
+// false, as the manager runs every 8 MiB) or a blocking collection (above the high water).
+template <bool Blocking>
+void BM_CollectionAfterFreeing(benchmark::State& state) {
     kiko::Engine engine(kiko::EngineConfig{});
     for (auto _ : state) {
         state.PauseTiming();
         AllocateAndFree(static_cast<std::size_t>(state.range(0)) * 1024 * 1024);
         state.ResumeTiming();
-        kiko::GarbageCollector::CollectIncremental(kiko::GarbageCollector::incrementalTimeSliceNanoseconds() / 1000000);
+        if constexpr (Blocking)
+            kiko::GarbageCollector::Collect();
+        else
+            kiko::GarbageCollector::CollectIncremental(kiko::GarbageCollector::incrementalTimeSliceNanoseconds() /
+                                                       1000000);
     }
 }
-BENCHMARK(BM_IncrementalStepAfterFreeing)->Arg(8)->Unit(benchmark::kMicrosecond);
-
-void BM_BlockingCollectionAfterFreeing(benchmark::State& state) {
-    kiko::Engine engine(kiko::EngineConfig{});
-    for (auto _ : state) {
-        state.PauseTiming();
-        AllocateAndFree(static_cast<std::size_t>(state.range(0)) * 1024 * 1024);
-        state.ResumeTiming();
-        kiko::GarbageCollector::Collect();
-    }
-}
-BENCHMARK(BM_BlockingCollectionAfterFreeing)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionAfterFreeing<false>)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionAfterFreeing<true>)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -270,7 +270,7 @@ DriverResult Driver::Execute(const Line& line) {
         m_engine.Guard([&] { controller->ChangeState(); });
         return {};
     }
-    if (command == "app" && n > 1 && (t[1].text == "away" || t[1].text == "tracking")) return AppAway(line);
+    if (command == "app" && n > 1 && (t[1].text == "away" || t[1].text == "tracking")) return AppPlayer(line);
     if (command == "app") {
         // The platform's app notifications: the player switching away and back, low memory.
         const std::string what = n > 1 ? t[1].text : "";
@@ -344,7 +344,7 @@ DriverResult Driver::Execute(const Line& line) {
     return Malformed(line, "unknown command");
 }
 
-DriverResult Driver::AppAway(const Line& line) {
+DriverResult Driver::AppPlayer(const Line& line) {
     const auto& t = line.tokens;
     if (t[1].text == "tracking") {
         // The player's answer to the tracking prompt.

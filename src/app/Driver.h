@@ -53,8 +53,8 @@ private:
     DriverResult Call(const Line& line);
     DriverResult CheckData(const Line& line);
     DriverResult Drag(const Line& line);
-    /// `app away SECONDS` and `app tracking RESULT`.
-    DriverResult AppAway(const Line& line);
+    /// What the player does outside the game: `app away SECONDS`, `app tracking RESULT`.
+    DriverResult AppPlayer(const Line& line);
     void PrintNotifications() const;
     void Frame();
     /// The object at PATH: a slash path from a root, or @Type for the first active object holding
