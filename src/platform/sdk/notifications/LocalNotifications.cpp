@@ -111,7 +111,6 @@ void LocalNotifications::CancelAll() {
     Log::Info(fmt::format("Notifications cancelled: {}", m_scheduled.size()));
     for (const ScheduledNotification& entry : m_scheduled) Unstore(entry.id);
     m_scheduled.clear();
-    ++m_wakeGeneration;
 }
 
 void LocalNotifications::OnApplicationPause(bool paused) {
@@ -133,11 +132,18 @@ void LocalNotifications::DeliverDue() {
 }
 
 void LocalNotifications::WakeForNext() {
-    const std::uint64_t generation = ++m_wakeGeneration;
     if (m_scheduled.empty()) return;
-    const double seconds = std::chrono::duration<double>(m_scheduled.front().fireTime - m_engine.Now()).count();
-    m_engine.PostAfter(std::max(0.0, seconds), [this, generation] {
-        if (generation == m_wakeGeneration) DeliverDue();
+    // The wall clock runs with real time, except when it moves on while the player is away.
+    const double seconds =
+        std::max(0.0, std::chrono::duration<double>(m_scheduled.front().fireTime - m_engine.Now()).count());
+    const double due = m_engine.GetClock().realtime + seconds;
+    if (m_wakePending && m_wakeDue <= due + kTimeEpsilon) return;
+    m_wakePending = true;
+    m_wakeDue = due;
+    m_engine.PostAfter(seconds, [this, generation = ++m_wakeGeneration] {
+        if (generation != m_wakeGeneration) return;
+        m_wakePending = false;
+        DeliverDue();
     });
 }
 

@@ -68,7 +68,8 @@ public:
 private:
     void Load();
     void DeliverDue();
-    /// Posts the next delivery check for the soonest reminder (earlier posts become stale).
+    /// Makes sure a delivery check is posted for the soonest reminder: posts one unless the one
+    /// pending comes as soon (a superseded post finds itself stale and does nothing).
     void WakeForNext();
     void Store(const ScheduledNotification& entry);
     void Unstore(std::int64_t id);
@@ -78,7 +79,9 @@ private:
     std::vector<ScheduledNotification> m_scheduled;
     std::vector<ScheduledNotification> m_delivered;
     std::int64_t m_nextId = 1;
-    // Counts posted wake-ups: only the latest one acts.
+    // The delivery check posted last, by real time; only it acts, stale ones do nothing.
+    bool m_wakePending = false;
+    double m_wakeDue = 0;
     std::uint64_t m_wakeGeneration = 0;
 };
 

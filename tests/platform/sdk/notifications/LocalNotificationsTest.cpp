@@ -74,6 +74,16 @@ TEST_F(Notifications, TheWallClockDeliversWhileTheGameRunsAndOnTheReturnFromAway
     engine->SetPaused(false);
     EXPECT_THAT(Titles(Current().Delivered()), ElementsAre("First", "Second"));
     EXPECT_TRUE(Current().Scheduled().empty());
+
+    // Away for part of the wait: the rest is counted from the return.
+    Current().Send({"Third", "", {}, {}, {}}, 100);
+    engine->SetPaused(true);
+    engine->AdvanceWallClock(60);
+    engine->SetPaused(false);
+    Seconds(39);
+    EXPECT_EQ(Current().Delivered().size(), 2u);
+    Seconds(1.1);
+    EXPECT_THAT(Titles(Current().Delivered()), ElementsAre("First", "Second", "Third"));
     Frames(1);
     Restart();
     EXPECT_TRUE(Current().Scheduled().empty());
