@@ -45,7 +45,7 @@ TEST_F(Notifications, TheScheduleIsCommittedWithThePreferencesAndReadBackByTheNe
     EXPECT_FALSE(engine->Prefs()->HasPendingWrites());
     Restart();
     ASSERT_THAT(Titles(Current().Scheduled()), ElementsAre("Sooner", "Later"));
-    const ScheduledNotification& later = Current().Scheduled()[1];
+    const ScheduledNotification later = Current().Scheduled()[1];
     EXPECT_EQ(later.notification.text, "In an hour.");
     EXPECT_EQ(later.notification.smallIcon, "small");
     EXPECT_EQ(later.notification.largeIcon, "large");
