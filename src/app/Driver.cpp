@@ -16,6 +16,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
+#include "platform/sdk/tracking/TrackingPrompt.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
 #include "platform/ui/Button.h"
@@ -270,12 +272,13 @@ DriverResult Driver::Execute(const Line& line) {
         m_engine.Guard([&] { controller->ChangeState(); });
         return {};
     }
+    if (command == "app" && n > 1 && (t[1].text == "away" || t[1].text == "tracking")) return AppPlayer(line);
     if (command == "app") {
         // The platform's app notifications: the player switching away and back, low memory.
         const std::string what = n > 1 ? t[1].text : "";
         const bool known = ((what == "pause" || what == "resume" || what == "lowmemory") && n == 2) ||
                            (what == "focus" && n == 3 && (t[2].text == "on" || t[2].text == "off"));
-        if (!known) return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory");
+        if (!known) return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory|away SECONDS|tracking RESULT");
         if (m_dry) return {};
         if (what == "pause" || what == "resume") m_engine.SetPaused(what == "pause");
         else if (what == "focus") m_engine.SetFocused(t[2].text == "on");
@@ -361,6 +364,42 @@ DriverResult Driver::Execute(const Line& line) {
     if (command == "print") return Print(line);
     if (command == "expect") return Expect(line);
     return Malformed(line, "unknown command");
+}
+
+DriverResult Driver::AppPlayer(const Line& line) {
+    const auto& t = line.tokens;
+    if (t[1].text == "tracking") {
+        // The player's answer to the tracking prompt.
+        if (t.size() != 3) return Malformed(line, "expected: app tracking RESULT");
+        if (!m_dry) TrackingPrompt::Current().Answer(t[2].text);
+        return {};
+    }
+    // The player leaves, the wall clock moves on while no frame runs, and the player returns.
+    auto seconds = t.size() == 3 ? Number<double>(t[2].text) : std::nullopt;
+    if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "expected: app away SECONDS (>= 0)");
+    if (m_dry) return {};
+    if (m_engine.Paused()) return Failed(line, "the app is paused already (app resume first)");
+    m_engine.SetFocused(false);
+    m_engine.SetPaused(true);
+    m_engine.AdvanceWallClock(*seconds);
+    m_engine.SetPaused(false);
+    m_engine.SetFocused(true);
+    return {};
+}
+
+void Driver::PrintNotifications() const {
+    const LocalNotifications& notifications = m_engine.Service<LocalNotifications>();
+    m_out << fmt::format("notifications: {} scheduled, {} delivered\n", notifications.Scheduled().size(),
+                         notifications.Delivered().size());
+    const auto now = m_engine.Now();
+    for (const ScheduledNotification& entry : notifications.Scheduled()) {
+        const auto left = std::chrono::round<std::chrono::seconds>(entry.fireTime - now).count();
+        m_out << fmt::format("  scheduled {} in {}:{:02}:{:02} \"{}\" \"{}\"\n", entry.id, left / 3600, left / 60 % 60,
+                             left % 60, entry.notification.title, entry.notification.text);
+    }
+    for (const ScheduledNotification& entry : notifications.Delivered())
+        m_out << fmt::format("  delivered {} \"{}\" \"{}\"\n", entry.id, entry.notification.title,
+                             entry.notification.text);
 }
 
 DriverResult Driver::Call(const Line& line) {
@@ -451,14 +490,19 @@ void Driver::PrintTree(const GameObject& object, int depth) const {
 DriverResult Driver::Print(const Line& line) {
     const auto& t = line.tokens;
     const std::string what = t.size() > 1 ? t[1].text : "";
-    const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads") &&
+    const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads" ||
+                         what == "notifications") &&
                         t.size() == 2) ||
                        ((what == "prefs" || what == "text" || what == "active" || what == "find" || what == "calls") &&
                         t.size() == 3);
     if (!known)
-        return Malformed(line, "expected: print log|state|audio|events|ads|prefs KEY|text PATH|active PATH|find TYPE|"
-                               "calls PATH");
+        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|prefs KEY|text PATH|active PATH|"
+                               "find TYPE|calls PATH");
     if (m_dry) return {};
+    if (what == "notifications") {
+        PrintNotifications();
+        return {};
+    }
     if (what == "log") {
         Log::ForEach([this](const LogEntry& e) {
             m_out << Log::Format(e) << '\n';

@@ -61,6 +61,9 @@ private:
     DriverResult Call(const Line& line);
     DriverResult CheckData(const Line& line);
     DriverResult Drag(const Line& line);
+    /// What the player does outside the game: `app away SECONDS`, `app tracking RESULT`.
+    DriverResult AppPlayer(const Line& line);
+    void PrintNotifications() const;
     void Frame();
     /// The object at PATH: a slash path from a root, or @Type for the first active object holding
     /// a component of registered type Type, optionally followed by a path below it.

@@ -3,6 +3,8 @@
 #include "app/Driver.h"
 #include "game/GamePlayManager.h"
 #include "platform/device/Device.h"
+#include "platform/sdk/notifications/LocalNotifications.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/window/WindowView.h"
 
@@ -83,6 +85,8 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
     // A player at the desktop gets store pages in the browser; a script only has them logged.
     if (play.script.empty()) Application::SetOpensURLs(true);
+    // A person at the desktop also sees the reminders that come due as desktop notifications.
+    if (play.script.empty()) LocalNotifications::Current().ShowOnDesktop(Application::productName());
     const int status = play.script.empty() ? (PlayInRealTime(engine, *window, view, play.seconds), 0)
                                            : PlayScript(session, view, play);
     if (!play.screenshot.empty()) {

@@ -289,6 +289,10 @@ std::chrono::system_clock::time_point Engine::Now() const {
                              std::chrono::duration<double>(m_clock.realtime));
 }
 
+void Engine::AdvanceWallClock(double seconds) {
+    m_startedAt += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 void Engine::LoadBuildList() {
     const auto file = FindAsset("Scenes/BuildList.json");
     if (!file) return;

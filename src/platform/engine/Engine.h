@@ -105,6 +105,9 @@ public:
     /// The wall-clock date and time: the host's clock when the engine started, advanced by the
     /// engine's real time (so headless runs keep dates in step with the virtual clock).
     [[nodiscard]] std::chrono::system_clock::time_point Now() const;
+    /// Moves the wall clock on by `seconds` without running frames: the player was away while the
+    /// app did not run. Real time and game time stay where they are.
+    void AdvanceWallClock(double seconds);
 
     // ---- Objects
     /// Clones `source` (a template prototype or a scene object) under `parent` (nullptr: a root).

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -99,6 +101,18 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, data, text.size(), nullptr, SQLITE_UTF8);
 }
 
+// Another layer's table: the same file, the same commits, text by key.
+struct Table {
+    std::map<std::string, std::string, std::less<>> rows;  // the file's rows plus the pending changes
+    std::map<std::string, std::optional<std::string>, std::less<>> pending;  // nullopt deletes
+    bool loaded = false;  // the file's rows have been read into `rows`
+};
+
+[[maybe_unused]] bool IsTableName(std::string_view name) {
+    return !name.empty() && name != "prefs" &&
+           std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+}
+
 }  // namespace
 
 struct PrefsStore::Impl {
@@ -123,8 +137,12 @@ struct PrefsStore::Impl {
     // A failure has been logged and nothing has been saved since; keeps a broken disk from
     // logging once per frame.
     bool failing = false;
+    // Other layers' tables, by name.
+    std::map<std::string, Table, std::less<>> tables;
 
     bool Open();
+    Status LoadTable(const std::string& name, Table& table);
+    int WriteTables();
     Status TryOpen();
     Status CheckIntegrity();
     Status Load();
@@ -135,7 +153,10 @@ struct PrefsStore::Impl {
     void Set(std::string_view key, Value value);
     void Commit();
 
-    [[nodiscard]] bool HasPendingWrites() const { return clearAll || !pending.empty(); }
+    [[nodiscard]] bool HasPendingWrites() const {
+        return clearAll || !pending.empty() ||
+               std::any_of(tables.begin(), tables.end(), [](const auto& t) { return !t.second.pending.empty(); });
+    }
 
     template <class T>
     [[nodiscard]] const T* Find(std::string_view key) const {
@@ -203,7 +224,58 @@ Status PrefsStore::Impl::TryOpen() {
     for (const auto& [statement, sql] : statements)
         if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); rc != SQLITE_OK)
             return OpenFailure(rc);
-    return Load();
+    if (Status status = Load(); status.outcome != Outcome::Ok) return status;
+    for (auto& [name, table] : tables)
+        if (!table.loaded)
+            if (Status status = LoadTable(name, table); status.outcome != Outcome::Ok) return status;
+    return {};
+}
+
+Status PrefsStore::Impl::LoadTable(const std::string& name, Table& table) {
+    const std::string create =
+        fmt::format("CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", name);
+    if (int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return OpenFailure(rc);
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, fmt::format("SELECT key, value FROM {}", name).c_str(), -1, &select, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(select) == SQLITE_ROW) {
+        std::string key = ColumnText(select, 0);
+        // What the owner changed before the file could be read wins over the file.
+        if (table.pending.contains(key) || table.rows.contains(key)) continue;
+        table.rows.emplace(std::move(key),
+                           sqlite3_column_type(select, 1) == SQLITE_TEXT ? ColumnText(select, 1) : std::string{});
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_errcode(db);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) return OpenFailure(rc);
+    table.loaded = true;
+    return {};
+}
+
+int PrefsStore::Impl::WriteTables() {
+    for (const auto& [name, table] : tables) {
+        if (table.pending.empty()) continue;
+        // The table may be missing from a file that was replaced since it was read.
+        const std::string create =
+            fmt::format("CREATE TABLE IF NOT EXISTS {} (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", name);
+        if (int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+        sqlite3_stmt* upsertRow = nullptr;
+        sqlite3_stmt* eraseRow = nullptr;
+        int rc = sqlite3_prepare_v2(db, fmt::format("INSERT OR REPLACE INTO {} (key, value) VALUES (?1, ?2)", name).c_str(),
+                                    -1, &upsertRow, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, fmt::format("DELETE FROM {} WHERE key = ?1", name).c_str(), -1, &eraseRow, nullptr);
+        for (auto it = table.pending.begin(); rc == SQLITE_OK && it != table.pending.end(); ++it) {
+            sqlite3_stmt* statement = it->second ? upsertRow : eraseRow;
+            rc = BindText(statement, 1, it->first);
+            if (rc == SQLITE_OK && it->second) rc = BindText(statement, 2, *it->second);
+            if (rc == SQLITE_OK) rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(upsertRow);
+        sqlite3_finalize(eraseRow);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
 }
 
 Status PrefsStore::Impl::CheckIntegrity() {
@@ -279,6 +351,7 @@ Status PrefsStore::Impl::WritePending() {
                 return rc;
             }
         }
+        if (int rc = WriteTables(); rc != SQLITE_OK) return rc;
         return run(commit);
     };
     if (int rc = write(); rc != SQLITE_OK) {
@@ -287,6 +360,7 @@ Status PrefsStore::Impl::WritePending() {
         return status;
     }
     pending.clear();
+    for (auto& [name, table] : tables) table.pending.clear();
     if (clearAll) strayRows = false;
     clearAll = false;
     return {};
@@ -321,6 +395,10 @@ bool PrefsStore::Impl::MoveAside(const std::string& reason) {
         fmt::format("Preferences file {} is corrupt ({}); moved it to {} and started a fresh store", base, reason, aside));
     // The fresh file starts empty: everything the game holds must be written again.
     for (const auto& [key, value] : values) pending.insert_or_assign(key, value);
+    for (auto& [name, table] : tables) {
+        for (const auto& [key, text] : table.rows) table.pending.insert_or_assign(key, text);
+        table.loaded = true;
+    }
     clearAll = false;
     strayRows = false;
     return true;
@@ -423,6 +501,30 @@ void PrefsStore::DeleteAll() {
     impl_->values.clear();
     impl_->pending.clear();
     impl_->clearAll = true;
+}
+
+std::map<std::string, std::string, std::less<>> PrefsStore::Rows(std::string_view table) {
+    assert(IsTableName(table) && "a table name is lower-case letters and underscores, and not prefs");
+    auto [it, added] = impl_->tables.try_emplace(std::string(table));
+    if (!it->second.loaded && impl_->db != nullptr)
+        if (Status status = impl_->LoadTable(it->first, it->second); status.outcome != Outcome::Ok)
+            Log::Error(fmt::format("Preferences file {}: cannot read table {} ({})", impl_->file.string(), table,
+                                   status.reason));
+    return it->second.rows;
+}
+
+void PrefsStore::SetRow(std::string_view table, std::string_view key, std::string_view text) {
+    assert(IsTableName(table) && "a table name is lower-case letters and underscores, and not prefs");
+    Table& rows = impl_->tables.try_emplace(std::string(table)).first->second;
+    rows.rows.insert_or_assign(std::string(key), std::string(text));
+    rows.pending.insert_or_assign(std::string(key), std::string(text));
+}
+
+void PrefsStore::DeleteRow(std::string_view table, std::string_view key) {
+    assert(IsTableName(table) && "a table name is lower-case letters and underscores, and not prefs");
+    Table& rows = impl_->tables.try_emplace(std::string(table)).first->second;
+    rows.rows.erase(std::string(key));
+    rows.pending.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PrefsStore::Commit() { impl_->Commit(); }

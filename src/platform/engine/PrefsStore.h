@@ -5,6 +5,8 @@
 // Not thread-safe: use it from the main thread.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,16 @@ public:
     void DeleteKey(std::string_view key);
     /// Removes every key; the removal is written by the next Commit.
     void DeleteAll();
+
+    /// The rows of table `table` (lower-case letters and underscores), a table that another
+    /// platform layer keeps in this file beside the preferences: text by key, created when
+    /// missing and written by the same commits as the preferences. A row whose value is not text
+    /// reads as an empty text, for its owner to judge.
+    [[nodiscard]] std::map<std::string, std::string, std::less<>> Rows(std::string_view table);
+    /// Stores `text` under `key` in `table`; written by the next Commit.
+    void SetRow(std::string_view table, std::string_view key, std::string_view text);
+    /// Removes `key` from `table`; written by the next Commit.
+    void DeleteRow(std::string_view table, std::string_view key);
 
     /// Writes every change since the last commit in one transaction; does nothing when nothing
     /// changed. On failure logs one error line and keeps the changes for the next commit.

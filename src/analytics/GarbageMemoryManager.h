@@ -1,0 +1,28 @@
+#pragma once
+// Memory reclamation in controlled steps: the manager switches the platform's own reclamation
+// off and runs one incremental collection step each time 8 MiB more are in use, or a blocking
+// collection above 128 MiB. The ad controller's low-memory handler gives reclamation back.
+
+#include "platform/engine/Behaviour.h"
+
+#include <cstdint>
+
+namespace kiko {
+
+class GarbageMemoryManager : public Behaviour {
+public:
+    /// Bytes in use at the previous frame.
+    std::int64_t lastFrameMemory = 0;
+    /// Bytes in use at which the next incremental step runs.
+    std::int64_t nextCollectAt = 0;
+    static constexpr std::int64_t kCollectAfterAllocating = 8 * 1024 * 1024;
+    static constexpr std::int64_t kHighWater = 128 * 1024 * 1024;
+
+    static void Describe(TypeInfo<GarbageMemoryManager>& t);
+
+    /// Switches the platform's reclamation off.
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace kiko

@@ -1,0 +1,7 @@
+#include "analytics/ResourcesTextureOptimization.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(ResourcesTextureOptimization);
+
+}  // namespace kiko
