@@ -61,8 +61,12 @@ DriverResult Driver::Failed(const Line& line, std::string_view why) {
     return {1, fmt::format("line {}: {}: {}", line.number, Trim(line.raw), why)};
 }
 
-DriverResult Driver::Run(std::istream& script) {
+DriverResult Driver::Check(std::istream& script) {
     std::vector<Line> lines;
+    return Read(script, lines);
+}
+
+DriverResult Driver::Read(std::istream& script, std::vector<Line>& lines) {
     std::string text;
     for (int number = 1; std::getline(script, text); ++number) {
         Line line;
@@ -70,7 +74,6 @@ DriverResult Driver::Run(std::istream& script) {
         if (!line.tokens.empty()) lines.push_back(std::move(line));
     }
     ThrowIfStopped();  // a stop signal interrupts reading the script
-    // Every line is checked before the first one runs.
     m_dry = true;
     for (const Line& line : lines) {
         DriverResult result = Execute(line);
@@ -80,6 +83,13 @@ DriverResult Driver::Run(std::istream& script) {
         }
     }
     m_dry = false;
+    return {};
+}
+
+DriverResult Driver::Run(std::istream& script) {
+    std::vector<Line> lines;
+    // Every line is checked before the first one runs.
+    if (DriverResult result = Read(script, lines); result.status != 0) return result;
     for (const Line& line : lines) {
         DriverResult result = Execute(line);
         m_out.flush();

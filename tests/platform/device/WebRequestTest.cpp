@@ -1,5 +1,5 @@
-// HTTP GET against servers on 127.0.0.1: outcomes, delivery in frames, cancellation, cookies and
-// refused schemes.
+// HTTP GET against servers on 127.0.0.1: outcomes, the body limit, delivery in frames,
+// cancellation, cookies and refused schemes.
 
 #include "platform/device/WebRequest.h"
 
@@ -16,7 +16,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -136,6 +138,23 @@ protected:
             res.set_header("Content-Encoding", "gzip");
             res.set_content("this is not gzip", "application/octet-stream");
         });
+        // 100 MB in 64 KiB chunks, for as long as the client reads.
+        server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            constexpr std::size_t kSize = 100'000'000;
+            res.set_content_provider(kSize, "application/octet-stream",
+                                     [chunk = std::string(64 * 1024, 'x')](std::size_t offset, std::size_t length,
+                                                                           httplib::DataSink& sink) {
+                                         const std::size_t n = std::min({chunk.size(), length, kSize - offset});
+                                         return sink.write(chunk.data(), n);
+                                     });
+        });
+        // 2 KiB of gzip that inflates to 2 MiB of zeros.
+        server.Get("/inflates", [](const httplib::Request&, httplib::Response& res) {
+            std::ifstream in(KIKO_DEVICE_TEST_DIR "/zeros-2MiB.gz", std::ios::binary);
+            const std::string gzip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(gzip, "application/octet-stream");
+        });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
@@ -180,9 +199,11 @@ protected:
         return done();
     }
 
-    std::unique_ptr<WebRequest> Send(const std::string& url, int timeout = 1) {
+    std::unique_ptr<WebRequest> Send(const std::string& url, int timeout = 1,
+                                     const std::function<void(WebRequest&)>& set = {}) {
         std::unique_ptr<WebRequest> request = WebRequest::Get(url);
         request->timeout = timeout;
+        if (set) set(*request);
         request->SendWebRequest();
         return request;
     }
@@ -235,6 +256,42 @@ TEST_F(WebRequestTest, OutcomesKeepNetworkErrorsHttpErrorsAndTextApart) {
         EXPECT_EQ(r.responseCode(), cases[i].code);
         EXPECT_THAT(r.error(), cases[i].error);
         EXPECT_EQ(r.downloadHandlerText(), cases[i].text);
+    }
+}
+
+TEST_F(WebRequestTest, BodiesPastTheLimitFailWithoutText) {
+    struct Case {
+        std::string name;
+        std::string path;
+        std::function<void(WebRequest&)> set;
+        WebRequestResult result;
+        Matcher<const std::string&> error;
+        std::size_t textSize;
+    };
+    const std::string pastDefault = "the response body is longer than 1048576 bytes";
+    const std::vector<Case> cases = {
+        {"100 MB", "/huge", {}, WebRequestResult::DataProcessingError, Eq(pastDefault), 0},
+        {"gzip inflating past the limit", "/inflates", {}, WebRequestResult::DataProcessingError, Eq(pastDefault), 0},
+        {"inflated within the limit", "/inflates", [](WebRequest& r) { r.maxBodyBytes = 2 << 20; },
+         WebRequestResult::Success, IsEmpty(), 2 << 20},
+        {"exactly the limit", "/ok", [](WebRequest& r) { r.maxBodyBytes = 5; }, WebRequestResult::Success, IsEmpty(), 5},
+        {"one byte past it", "/ok", [](WebRequest& r) { r.maxBodyBytes = 4; }, WebRequestResult::DataProcessingError,
+         Eq("the response body is longer than 4 bytes"), 0},
+        {"body not kept", "/inflates", [](WebRequest& r) { r.keepBody = false; }, WebRequestResult::Success,
+         IsEmpty(), 0},
+    };
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    for (const Case& c : cases) requests.push_back(Send(Url(c.path), 10, c.set));
+    ASSERT_TRUE(FramesUntil([&] {
+        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
+    }));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const WebRequest& r = *requests[i];
+        EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
+        EXPECT_EQ(r.responseCode(), 200);
+        EXPECT_THAT(r.error(), cases[i].error);
+        EXPECT_EQ(r.downloadHandlerText().size(), cases[i].textSize);
     }
 }
 
