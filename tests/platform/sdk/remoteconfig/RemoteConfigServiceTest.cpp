@@ -71,6 +71,14 @@ TEST_F(RemoteConfigServiceTest, ADocumentPastTheBodyLimitFailsAsAnyFailedFetch) 
     EXPECT_TRUE(RemoteConfig::DefaultInstance().AllValues().empty());
 }
 
+TEST_F(RemoteConfigServiceTest, ADocumentWithANumberPastADoubleFailsTheFetch) {
+    // Found by fuzzing: the parser's overflow escaped the read, and the fetch never ended.
+    profile.Write("remote-config.json", R"({"delay": 1e999})");
+    Start("{}");
+    EXPECT_EQ(Fetch(), TaskStatus::Faulted);
+    EXPECT_TRUE(Log::Contains("number overflow parsing '1e999'"));
+}
+
 TEST_F(RemoteConfigServiceTest, FailuresEndAsTheServiceReportsThem) {
     struct Case {
         std::string settings;
