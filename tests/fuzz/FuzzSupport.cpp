@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "platform/engine/Engine.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -33,5 +35,10 @@ std::filesystem::path Write(const std::filesystem::path& relative, const std::st
 }
 
 std::filesystem::path ShippedAssets() { return KIKO_ASSETS_DIR; }
+
+Engine& ShippedEngine() {
+    static auto* engine = new Engine(EngineConfig{ShippedAssets(), {}, {}, {}, {}});
+    return *engine;
+}
 
 }  // namespace kiko::fuzz

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <string>
 
+namespace kiko {
+class Engine;
+}
+
 namespace kiko::fuzz {
 
 /// The process's scratch folder, made on first use.
@@ -20,5 +24,9 @@ std::filesystem::path Write(const std::filesystem::path& relative, const std::st
 
 /// The shipped assets folder.
 [[nodiscard]] std::filesystem::path ShippedAssets();
+
+/// An engine over the shipped assets, made on first use and kept for the process: its templates
+/// stay loaded from one input to the next.
+[[nodiscard]] Engine& ShippedEngine();
 
 }  // namespace kiko::fuzz

@@ -8,18 +8,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-kiko::Engine& TheEngine() {
-    static auto* engine = new kiko::Engine(kiko::EngineConfig{kiko::fuzz::ShippedAssets(), {}, {}, {}, {}});
-    return *engine;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::ostringstream out;
-    kiko::app::Driver driver(TheEngine(), 1.0 / 60, out);
+    kiko::app::Driver driver(kiko::fuzz::ShippedEngine(), 1.0 / 60, out);
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     const kiko::app::DriverResult result = driver.Check(script);
     if (result.status != 0 && result.status != 2) __builtin_trap();  // checking reads, never runs

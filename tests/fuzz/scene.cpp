@@ -8,17 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneReader.h"
 
-namespace {
-
-kiko::Engine& TheEngine() {
-    static auto* engine = new kiko::Engine(kiko::EngineConfig{kiko::fuzz::ShippedAssets(), {}, {}, {}, {}});
-    return *engine;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kiko::Engine& engine = TheEngine();
+    kiko::Engine& engine = kiko::fuzz::ShippedEngine();
     const std::filesystem::path file = kiko::fuzz::Write("Input.json", data, size);
     try {
         (void)kiko::ReadScene(engine, file);

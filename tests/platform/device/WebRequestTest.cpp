@@ -214,6 +214,34 @@ protected:
         return request;
     }
 
+    struct Outcome {
+        std::string name;
+        std::string url;
+        WebRequestResult result;
+        long code;
+        Matcher<const std::string&> error;
+        std::string text;
+        std::function<void(WebRequest&)> set = {};
+    };
+
+    /// Sends every request at once (each runs on its own worker, so a hanging one holds up no
+    /// other, with a 1 s timeout) and checks how each ended.
+    void ExpectOutcomes(const std::vector<Outcome>& cases) {
+        std::vector<std::unique_ptr<WebRequest>> requests;
+        for (const Outcome& c : cases) requests.push_back(Send(c.url, 1, c.set));
+        ASSERT_TRUE(FramesUntil([&] {
+            return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
+        }));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const WebRequest& r = *requests[i];
+            EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
+            EXPECT_EQ(r.responseCode(), cases[i].code);
+            EXPECT_THAT(r.error(), cases[i].error);
+            EXPECT_EQ(r.downloadHandlerText(), cases[i].text);
+        }
+    }
+
     httplib::Server server;
 
 private:
@@ -225,15 +253,7 @@ private:
 };
 
 TEST_F(WebRequestTest, OutcomesKeepNetworkErrorsHttpErrorsAndTextApart) {
-    struct Case {
-        std::string name;
-        std::string url;
-        WebRequestResult result;
-        long code;
-        Matcher<const std::string&> error;
-        std::string text;
-    };
-    const std::vector<Case> cases = {
+    ExpectOutcomes({
         {"ok", Url("/ok"), WebRequestResult::Success, 200, IsEmpty(), "hello"},
         {"server error", Url("/fail"), WebRequestResult::ProtocolError, 500,
          Eq("HTTP/1.1 500 Internal Server Error"), "broken"},
@@ -242,57 +262,25 @@ TEST_F(WebRequestTest, OutcomesKeepNetworkErrorsHttpErrorsAndTextApart) {
         {"closed port", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", WebRequestResult::ConnectionError, 0,
          HasSubstr("connect"), ""},
         {"undecodable body", Url("/garbled"), WebRequestResult::DataProcessingError, 200, Not(IsEmpty()), ""},
-    };
-    // All at once: each runs on its own worker, and the hanging one holds up no other.
-    std::vector<std::unique_ptr<WebRequest>> requests;
-    for (const Case& c : cases) requests.push_back(Send(c.url));
-    ASSERT_TRUE(FramesUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
-    }));
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const WebRequest& r = *requests[i];
-        EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
-        EXPECT_EQ(r.responseCode(), cases[i].code);
-        EXPECT_THAT(r.error(), cases[i].error);
-        EXPECT_EQ(r.downloadHandlerText(), cases[i].text);
-    }
+    });
 }
 
 TEST_F(WebRequestTest, BodiesPastTheLimitFailWithoutText) {
-    struct Case {
-        std::string name;
-        std::string path;
-        std::function<void(WebRequest&)> set;
-        WebRequestResult result;
-        Matcher<const std::string&> error;
-        std::size_t textSize;
-    };
-    const std::string pastDefault = "the response body is longer than 1048576 bytes";
-    const std::vector<Case> cases = {
-        {"100 MB", "/huge", {}, WebRequestResult::DataProcessingError, Eq(pastDefault), 0},
-        {"gzip inflating past the limit", "/inflates", {}, WebRequestResult::DataProcessingError, Eq(pastDefault), 0},
-        {"inflated within the limit", "/inflates", [](WebRequest& r) { r.maxBodyBytes = 2 << 20; },
-         WebRequestResult::Success, IsEmpty(), 2 << 20},
-        {"exactly the limit", "/ok", [](WebRequest& r) { r.maxBodyBytes = 5; }, WebRequestResult::Success, IsEmpty(), 5},
-        {"one byte past it", "/ok", [](WebRequest& r) { r.maxBodyBytes = 4; }, WebRequestResult::DataProcessingError,
-         Eq("the response body is longer than 4 bytes"), 0},
-        {"body not kept", "/inflates", [](WebRequest& r) { r.keepBody = false; }, WebRequestResult::Success,
-         IsEmpty(), 0},
-    };
-    std::vector<std::unique_ptr<WebRequest>> requests;
-    for (const Case& c : cases) requests.push_back(Send(Url(c.path), 10, c.set));
-    ASSERT_TRUE(FramesUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
-    }));
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const WebRequest& r = *requests[i];
-        EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
-        EXPECT_EQ(r.responseCode(), 200);
-        EXPECT_THAT(r.error(), cases[i].error);
-        EXPECT_EQ(r.downloadHandlerText().size(), cases[i].textSize);
-    }
+    // Counted as kept, after decompression.
+    const std::string pastLimit = "the response body is longer than 1048576 bytes";
+    const auto limit = [](std::size_t bytes) { return [bytes](WebRequest& r) { r.maxBodyBytes = bytes; }; };
+    ExpectOutcomes({
+        {"100 MB", Url("/huge"), WebRequestResult::DataProcessingError, 200, Eq(pastLimit), ""},
+        {"gzip inflating past the limit", Url("/inflates"), WebRequestResult::DataProcessingError, 200,
+         Eq(pastLimit), ""},
+        {"inflated within the limit", Url("/inflates"), WebRequestResult::Success, 200, IsEmpty(),
+         std::string(2 << 20, '\0'), limit(2 << 20)},
+        {"exactly the limit", Url("/ok"), WebRequestResult::Success, 200, IsEmpty(), "hello", limit(5)},
+        {"one byte past it", Url("/ok"), WebRequestResult::DataProcessingError, 200,
+         Eq("the response body is longer than 4 bytes"), "", limit(4)},
+        {"body not kept", Url("/inflates"), WebRequestResult::Success, 200, IsEmpty(), "",
+         [](WebRequest& r) { r.keepBody = false; }},
+    });
 }
 
 TEST_F(WebRequestTest, ResultArrivesOnlyDuringAFrame) {
