@@ -47,6 +47,7 @@ Routine ConnectionManager::TestURL(std::string url, CompleteMethod completeMetho
     WebRequest::ClearCookieCache();
     std::unique_ptr<WebRequest> request = WebRequest::Get(url);
     request->timeout = 7;
+    request->keepBody = false;  // only whether an answer comes counts
     co_await request->SendWebRequest();
     co_await WaitForSecondsRealtime(2);
     if (isInternetAvailable) {

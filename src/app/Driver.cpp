@@ -64,8 +64,12 @@ DriverResult Driver::Failed(const Line& line, std::string_view why) {
     return {1, fmt::format("line {}: {}: {}", line.number, Trim(line.raw), why)};
 }
 
-DriverResult Driver::Run(std::istream& script) {
+DriverResult Driver::Check(std::istream& script) {
     std::vector<Line> lines;
+    return Read(script, lines);
+}
+
+DriverResult Driver::Read(std::istream& script, std::vector<Line>& lines) {
     std::string text;
     for (int number = 1; std::getline(script, text); ++number) {
         Line line;
@@ -73,7 +77,6 @@ DriverResult Driver::Run(std::istream& script) {
         if (!line.tokens.empty()) lines.push_back(std::move(line));
     }
     ThrowIfStopped();  // a stop signal interrupts reading the script
-    // Every line is checked before the first one runs.
     m_dry = true;
     for (const Line& line : lines) {
         DriverResult result = Execute(line);
@@ -83,6 +86,13 @@ DriverResult Driver::Run(std::istream& script) {
         }
     }
     m_dry = false;
+    return {};
+}
+
+DriverResult Driver::Run(std::istream& script) {
+    std::vector<Line> lines;
+    // Every line is checked before the first one runs.
+    if (DriverResult result = Read(script, lines); result.status != 0) return result;
     for (const Line& line : lines) {
         if (keepGoing && !keepGoing()) return {1, fmt::format("the run was ended before line {}", line.number)};
         DriverResult result = Execute(line);

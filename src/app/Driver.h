@@ -31,6 +31,8 @@ public:
     /// Checks every line of the script, then runs it to its end or its first failure. A stop
     /// signal ends it between two frames by throwing Stopped.
     DriverResult Run(std::istream& script);
+    /// Reads and checks every line of the script without running any: status 0 or 2.
+    DriverResult Check(std::istream& script);
 
     /// Writes the picture of `screenshot NAME` (a plain file name without ".png"); set by the
     /// window, and throws when the file cannot be written. Unset, the command only says so.
@@ -53,6 +55,8 @@ private:
         [[nodiscard]] std::string Rest(std::size_t index) const;
     };
 
+    /// Reads the script into `lines` and checks each; a malformed line is status 2.
+    DriverResult Read(std::istream& script, std::vector<Line>& lines);
     /// Splits a line into words; a malformed line is status 2.
     static DriverResult Tokenize(std::string_view text, int number, Line& line);
     DriverResult Execute(const Line& line);

@@ -57,9 +57,25 @@ struct Response {
     std::string text;
 };
 
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+/// Where the body goes while it arrives: kept up to a limit, or dropped.
+struct BodySink {
+    std::string& text;
+    std::size_t limit;
+    bool keep;
+    bool overflowed = false;
+};
+
+// libcurl hands over the body already decoded, so the limit counts the bytes the game would keep.
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& sink = *static_cast<BodySink*>(context);
+    const std::size_t n = size * count;
+    if (!sink.keep) return n;
+    if (n > sink.limit - sink.text.size()) {
+        sink.overflowed = true;
+        return CURL_WRITEFUNC_ERROR;  // ends the transfer
+    }
+    sink.text.append(data, n);
+    return n;
 }
 
 // Keeps the status line of the last response (redirects bring several).
@@ -86,9 +102,11 @@ public:
     }
 
     /// Readies the transfer on the main thread, before its worker starts.
-    void Prepare(int timeoutSeconds) {
+    void Prepare(int timeoutSeconds, std::size_t bodyLimit, bool keep) {
         sent = true;
         m_timeout = std::max(0, timeoutSeconds);
+        m_maxBodyBytes = bodyLimit;
+        m_keepBody = keep;
         CurlProcess::Share();  // libcurl's global set-up, here on the main thread before any worker
         m_multi = curl_multi_init();
     }
@@ -117,6 +135,8 @@ private:
     Response Perform();
 
     long m_timeout = 0;
+    std::size_t m_maxBodyBytes = 0;
+    bool m_keepBody = true;
     CURLM* m_multi = nullptr;
     std::atomic<bool> m_cancelled{false};
 };
@@ -131,6 +151,7 @@ Response WebRequest::Transfer::Perform() {
     }
     char errorText[CURL_ERROR_SIZE] = {};
     std::string statusLine;
+    BodySink body{response.text, m_maxBodyBytes, m_keepBody};
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
@@ -146,7 +167,7 @@ Response WebRequest::Transfer::Perform() {
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.text);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &statusLine);
 
@@ -165,7 +186,11 @@ Response WebRequest::Transfer::Perform() {
     curl_multi_remove_handle(m_multi, easy);
     curl_easy_cleanup(easy);
 
-    if (status != CURLM_OK) {
+    if (body.overflowed) {
+        response.result = WebRequestResult::DataProcessingError;
+        response.error = "the response body is longer than " + std::to_string(m_maxBodyBytes) + " bytes";
+        response.text = std::string();
+    } else if (status != CURLM_OK) {
         response.result = WebRequestResult::ConnectionError;
         response.error = curl_multi_strerror(status);
     } else if (code != CURLE_OK) {
@@ -192,7 +217,7 @@ WebRequest::~WebRequest() { Dispose(); }
 WaitUntil WebRequest::SendWebRequest() {
     assert(!m_transfer->sent && "SendWebRequest called twice on one request");
     if (!m_transfer->sent) {
-        m_transfer->Prepare(timeout);
+        m_transfer->Prepare(timeout, maxBodyBytes, keepBody);
         Engine::Current().Service<detail::WorkerThreads>().Start(m_transfer);
     }
     return WaitUntil([transfer = m_transfer] { return transfer->done; });

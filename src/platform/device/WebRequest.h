@@ -10,11 +10,14 @@
 // Destroying or disposing of a request that is still running cancels its transfer, so a request
 // held by a routine ends with the routine. Only http and https URLs are fetched; anything else
 // fails as a connection error without a transfer. Cookies are kept for the whole process.
+// A response body is kept up to `maxBodyBytes` (counted after decompression); a longer one ends
+// the transfer as a data-processing error, so no server can fill the memory.
 
 #include "platform/engine/Enum.h"
 #include "platform/engine/Routine.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,14 @@ public:
     /// Seconds the whole transfer may take before it fails as a connection error; 0: no limit.
     /// Read when the request is sent.
     int timeout = 0;
+    /// The longest response body kept, in bytes after decompression; a longer one fails the
+    /// request as a DataProcessingError and keeps no text. Read when the request is sent.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    /// False: the body is read and dropped, whatever its length (a request that only asks whether
+    /// an answer comes). Read when the request is sent.
+    bool keepBody = true;
+
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{1} << 20;
 
     /// Starts the transfer (once per request) and returns a wait for its end, to co_await or drop.
     WaitUntil SendWebRequest();
@@ -56,7 +67,7 @@ public:
     /// What went wrong: the network error, or the status line of an HTTP error
     /// ("HTTP/1.1 500 Internal Server Error"); empty on success.
     [[nodiscard]] const std::string& error() const;
-    /// The response body as received (also for HTTP errors).
+    /// The response body as received (also for HTTP errors); empty when not kept.
     [[nodiscard]] const std::string& downloadHandlerText() const;
     [[nodiscard]] const std::string& url() const;
 

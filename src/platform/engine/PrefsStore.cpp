@@ -281,8 +281,10 @@ int PrefsStore::Impl::WriteTables() {
 Status PrefsStore::Impl::CheckIntegrity() {
     // Reading the header and checking every page finds both a file that is not a database and
     // one whose pages are damaged; a preference file is small enough to check on every open.
+    // The full check also finds keys out of order, where a write would look for its key in the
+    // wrong place and be lost at the next open.
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     Status status;
     if (rc != SQLITE_OK) {
         status = OpenFailure(rc);

@@ -161,10 +161,43 @@ void detail::CopyFields(const TypeInfoBase& type, void* dst, const void* src, co
     for (const FieldInfo& f : type.fields) f.copy(dst, src, map);
 }
 
+namespace {
+
+// Readers, printers and the trees built from a document recurse once per level, so a document
+// nested deeper than any real one is refused before it is parsed.
+constexpr std::size_t kMaxJsonDepth = 512;
+
+// True when arrays and objects in `text` nest deeper than kMaxJsonDepth (brackets inside strings
+// do not count).
+bool NestedTooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (NestedTooDeep(text)) {
+        if (error) *error = "not valid JSON: arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number too large for a double
         // The library's own id ("[json.exception.parse_error.101] ") means nothing to a reader.
         std::string_view what = e.what();
         if (const std::size_t close = what.find("] "); what.starts_with('[') && close != std::string_view::npos)

@@ -20,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -136,8 +138,13 @@ struct Codec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, boo
             return;
         }
         if (j.is_number_float()) {
+            // Range first: converting a double outside M's range is undefined. The bounds are
+            // powers of two, exact in a double.
             const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
+            const double end = std::ldexp(1.0, std::numeric_limits<M>::digits);
+            const double begin = std::is_signed_v<M> ? -end : 0.0;
+            if (d == std::trunc(d)) {
+                if (!(d >= begin && d < end)) c.Fail("an integer in range", j);
                 v = static_cast<M>(d);
                 return;
             }

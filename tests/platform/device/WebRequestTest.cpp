@@ -1,5 +1,5 @@
-// HTTP GET against servers on 127.0.0.1: outcomes, delivery in frames, cancellation, cookies and
-// refused schemes.
+// HTTP GET against servers on 127.0.0.1: outcomes, the body limit, delivery in frames,
+// cancellation, cookies and refused schemes.
 
 #include "platform/device/WebRequest.h"
 
@@ -16,7 +16,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -136,6 +138,23 @@ protected:
             res.set_header("Content-Encoding", "gzip");
             res.set_content("this is not gzip", "application/octet-stream");
         });
+        // 100 MB in 64 KiB chunks, for as long as the client reads.
+        server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            constexpr std::size_t kSize = 100'000'000;
+            res.set_content_provider(kSize, "application/octet-stream",
+                                     [chunk = std::string(64 * 1024, 'x')](std::size_t offset, std::size_t length,
+                                                                           httplib::DataSink& sink) {
+                                         const std::size_t n = std::min({chunk.size(), length, kSize - offset});
+                                         return sink.write(chunk.data(), n);
+                                     });
+        });
+        // 2 KiB of gzip that inflates to 2 MiB of zeros.
+        server.Get("/inflates", [](const httplib::Request&, httplib::Response& res) {
+            std::ifstream in(KIKO_DEVICE_TEST_DIR "/zeros-2MiB.gz", std::ios::binary);
+            const std::string gzip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(gzip, "application/octet-stream");
+        });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
@@ -180,9 +199,11 @@ protected:
         return done();
     }
 
-    std::unique_ptr<WebRequest> Send(const std::string& url, int timeout = 1) {
+    std::unique_ptr<WebRequest> Send(const std::string& url, int timeout = 1,
+                                     const std::function<void(WebRequest&)>& set = {}) {
         std::unique_ptr<WebRequest> request = WebRequest::Get(url);
         request->timeout = timeout;
+        if (set) set(*request);
         request->SendWebRequest();
         return request;
     }
@@ -191,6 +212,34 @@ protected:
         std::unique_ptr<WebRequest> request = Send(url);
         EXPECT_TRUE(FramesUntil([&] { return request->isDone(); })) << url;
         return request;
+    }
+
+    struct Outcome {
+        std::string name;
+        std::string url;
+        WebRequestResult result;
+        long code;
+        Matcher<const std::string&> error;
+        std::string text;
+        std::function<void(WebRequest&)> set = {};
+    };
+
+    /// Sends every request at once (each runs on its own worker, so a hanging one holds up no
+    /// other, with a 1 s timeout) and checks how each ended.
+    void ExpectOutcomes(const std::vector<Outcome>& cases) {
+        std::vector<std::unique_ptr<WebRequest>> requests;
+        for (const Outcome& c : cases) requests.push_back(Send(c.url, 1, c.set));
+        ASSERT_TRUE(FramesUntil([&] {
+            return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
+        }));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const WebRequest& r = *requests[i];
+            EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
+            EXPECT_EQ(r.responseCode(), cases[i].code);
+            EXPECT_THAT(r.error(), cases[i].error);
+            EXPECT_EQ(r.downloadHandlerText(), cases[i].text);
+        }
     }
 
     httplib::Server server;
@@ -204,15 +253,7 @@ private:
 };
 
 TEST_F(WebRequestTest, OutcomesKeepNetworkErrorsHttpErrorsAndTextApart) {
-    struct Case {
-        std::string name;
-        std::string url;
-        WebRequestResult result;
-        long code;
-        Matcher<const std::string&> error;
-        std::string text;
-    };
-    const std::vector<Case> cases = {
+    ExpectOutcomes({
         {"ok", Url("/ok"), WebRequestResult::Success, 200, IsEmpty(), "hello"},
         {"server error", Url("/fail"), WebRequestResult::ProtocolError, 500,
          Eq("HTTP/1.1 500 Internal Server Error"), "broken"},
@@ -221,21 +262,25 @@ TEST_F(WebRequestTest, OutcomesKeepNetworkErrorsHttpErrorsAndTextApart) {
         {"closed port", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", WebRequestResult::ConnectionError, 0,
          HasSubstr("connect"), ""},
         {"undecodable body", Url("/garbled"), WebRequestResult::DataProcessingError, 200, Not(IsEmpty()), ""},
-    };
-    // All at once: each runs on its own worker, and the hanging one holds up no other.
-    std::vector<std::unique_ptr<WebRequest>> requests;
-    for (const Case& c : cases) requests.push_back(Send(c.url));
-    ASSERT_TRUE(FramesUntil([&] {
-        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
-    }));
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        const WebRequest& r = *requests[i];
-        EXPECT_EQ(EnumName(r.result()), EnumName(cases[i].result));
-        EXPECT_EQ(r.responseCode(), cases[i].code);
-        EXPECT_THAT(r.error(), cases[i].error);
-        EXPECT_EQ(r.downloadHandlerText(), cases[i].text);
-    }
+    });
+}
+
+TEST_F(WebRequestTest, BodiesPastTheLimitFailWithoutText) {
+    // Counted as kept, after decompression.
+    const std::string pastLimit = "the response body is longer than 1048576 bytes";
+    const auto limit = [](std::size_t bytes) { return [bytes](WebRequest& r) { r.maxBodyBytes = bytes; }; };
+    ExpectOutcomes({
+        {"100 MB", Url("/huge"), WebRequestResult::DataProcessingError, 200, Eq(pastLimit), ""},
+        {"gzip inflating past the limit", Url("/inflates"), WebRequestResult::DataProcessingError, 200,
+         Eq(pastLimit), ""},
+        {"inflated within the limit", Url("/inflates"), WebRequestResult::Success, 200, IsEmpty(),
+         std::string(2 << 20, '\0'), limit(2 << 20)},
+        {"exactly the limit", Url("/ok"), WebRequestResult::Success, 200, IsEmpty(), "hello", limit(5)},
+        {"one byte past it", Url("/ok"), WebRequestResult::DataProcessingError, 200,
+         Eq("the response body is longer than 4 bytes"), "", limit(4)},
+        {"body not kept", Url("/inflates"), WebRequestResult::Success, 200, IsEmpty(), "",
+         [](WebRequest& r) { r.keepBody = false; }},
+    });
 }
 
 TEST_F(WebRequestTest, ResultArrivesOnlyDuringAFrame) {

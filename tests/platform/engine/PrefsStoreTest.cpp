@@ -280,6 +280,20 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 300; ++i) garbage += "not a database; ";
                        WriteFile(file, garbage);
                    }},
+        // Found by fuzzing: pages intact but keys out of order, so that a write to a key was
+        // lost at the next open.
+        Corruption{"KeysOutOfOrder",
+                   [](const fs::path& file) {
+                       {
+                           PrefsStore store(file);
+                           for (const char* key : {"key1", "key2", "old"}) store.SetInt(key, 1);
+                       }
+                       std::string bytes = ReadFile(file);
+                       const std::size_t at = bytes.find("key1");
+                       ASSERT_NE(at, std::string::npos);
+                       bytes.replace(at, 4, "key9");
+                       WriteFile(file, bytes);
+                   }},
         // The damaged file comes with a log of its last commit, which belongs with it.
         Corruption{"DamagedTablePageWithItsLog",
                    [](const fs::path& file) {

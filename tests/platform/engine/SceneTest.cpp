@@ -4,6 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace kiko {
 namespace {
 
@@ -182,6 +187,58 @@ TEST_F(Scenes, PlainRecordsIgnoreUnknownKeysAndKeepAbsentFields) {
     EXPECT_EQ(*error, R"(settings: /scores/1: expected an integer, found "two")");
     EXPECT_EQ(s.level, 4);  // nothing half applied
     EXPECT_TRUE(FromJson("[1", s));
+}
+
+TEST_F(Scenes, DocumentsNestedTooDeepAreRefusedBeforeParsing) {
+    const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    std::string error;
+    EXPECT_TRUE(ParseJson(nested(512)));
+    EXPECT_FALSE(ParseJson(nested(513), &error));
+    EXPECT_EQ(error, "not valid JSON: arrays and objects nested deeper than 512 levels");
+    // Brackets inside strings are text.
+    EXPECT_TRUE(ParseJson(R"([")" + std::string(1000, '[') + R"(\"{{", {"a": "}}"}])"));
+
+    // Found by fuzzing: 50,000 nested children overflowed the stack of the template reader, and
+    // a deep array in a value overflowed it while the error line printed the value.
+    std::string children;
+    for (int i = 0; i < 50'000; ++i) children += R"({"children": [)";
+    children += "{}";
+    for (int i = 0; i < 50'000; ++i) children += "]}";
+    assets.Write("Resources/Deep.json", children);
+    assets.Write("Resources/DeepValue.json", R"({"components": )" + nested(200'000) + "}");
+    EXPECT_EQ(Resources::Load("Deep"), nullptr);
+    EXPECT_EQ(Resources::Load("DeepValue"), nullptr);
+    ASSERT_EQ(engine->DataErrors().size(), 2u);
+    EXPECT_THAT(engine->DataErrors()[0], HasSubstr("Deep.json: not valid JSON: arrays and objects nested deeper"));
+}
+
+TEST_F(Scenes, IntegersWrittenAsFloatsMustFitTheirField) {
+    struct Counts {
+        int small = 0;
+        std::int64_t large = 0;
+        static void Describe(TypeInfo<Counts>& t) {
+            t.Field("small", &Counts::small);
+            t.Field("large", &Counts::large);
+        }
+    };
+    struct Case {
+        std::string json;
+        std::optional<std::string> error;
+    };
+    // Found by fuzzing: 1e300 used to be converted before its range was checked.
+    for (const Case& c : std::vector<Case>{
+             {R"({"small": 1e300})", "c: /small: expected an integer in range, found 1e+300"},
+             {R"({"large": -1e300})", "c: /large: expected an integer in range, found -1e+300"},
+             {R"({"small": 2147483648.0})", "c: /small: expected an integer in range, found 2147483648.0"},
+             {R"({"large": 9223372036854775808.0})", "c: /large: expected an integer in range, found 9.223372036854776e+18"},
+             {R"({"small": 2.5})", "c: /small: expected an integer, found 2.5"},
+             // Found by fuzzing: a number past a double's range escaped as another exception.
+             {R"({"small": 1e999})", "c: not valid JSON: number overflow parsing '1e999'"},
+             {R"({"small": -2147483648.0, "large": -9223372036854775808.0})", std::nullopt},
+             {R"({"small": 2147483647.0, "large": 4.0e18})", std::nullopt}}) {
+        Counts counts;
+        EXPECT_EQ(FromJson(c.json, counts, "c"), c.error) << c.json;
+    }
 }
 
 }  // namespace

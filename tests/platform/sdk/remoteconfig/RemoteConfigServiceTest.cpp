@@ -61,6 +61,24 @@ TEST_F(RemoteConfigServiceTest, ADocumentServedOverHttp) {
     EXPECT_EQ(Value("delay"), "12.9");
 }
 
+TEST_F(RemoteConfigServiceTest, ADocumentPastTheBodyLimitFailsAsAnyFailedFetch) {
+    // Valid JSON, only too long to keep.
+    test::LocalServer large(200, false, {}, R"({"delay": "99", "pad": ")" + std::string(1 << 20, 'x') + R"("})");
+    Start(R"({"url": ")" + large.Url() + R"("})");
+    EXPECT_EQ(Fetch(), TaskStatus::Faulted);
+    EXPECT_EQ(RemoteConfig::DefaultInstance().Info().LastFetchStatus, FetchStatus::Failure);
+    EXPECT_TRUE(Log::Contains("failed: the response body is longer than 1048576 bytes"));
+    EXPECT_TRUE(RemoteConfig::DefaultInstance().AllValues().empty());
+}
+
+TEST_F(RemoteConfigServiceTest, ADocumentWithANumberPastADoubleFailsTheFetch) {
+    // Found by fuzzing: the parser's overflow escaped the read, and the fetch never ended.
+    profile.Write("remote-config.json", R"({"delay": 1e999})");
+    Start("{}");
+    EXPECT_EQ(Fetch(), TaskStatus::Faulted);
+    EXPECT_TRUE(Log::Contains("number overflow parsing '1e999'"));
+}
+
 TEST_F(RemoteConfigServiceTest, FailuresEndAsTheServiceReportsThem) {
     struct Case {
         std::string settings;

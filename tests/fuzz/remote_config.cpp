@@ -1,0 +1,55 @@
+// A remote-configuration document, fetched from the profile's file as the service does, activated,
+// and every value read through its three views.
+
+#include "FuzzSupport.h"
+
+#include "platform/sdk/remoteconfig/RemoteConfig.h"
+
+#include <chrono>
+
+namespace {
+
+kiko::Engine& TheEngine() {
+    static auto* engine = [] {
+        namespace fs = std::filesystem;
+        kiko::fuzz::Write("assets/RemoteConfig/Settings.json",
+                          R"({ "profileFile": "remote-config.json", "document": "", "latency": 0 })");
+        // A fixed network: without one every fetch fails before the document is read.
+        const fs::path device =
+            kiko::fuzz::Write("Device.json", R"({ "internetReachability": "ReachableViaLocalAreaNetwork" })");
+        fs::create_directories(kiko::fuzz::Scratch() / "profile");
+        return new kiko::Engine(kiko::EngineConfig{kiko::fuzz::Scratch() / "assets", {}, {},
+                                                   kiko::fuzz::Scratch() / "profile", device});
+    }();
+    return *engine;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using kiko::remoteconfig::RemoteConfig;
+    kiko::Engine& engine = TheEngine();
+    kiko::fuzz::Write("profile/remote-config.json", data, size);
+    RemoteConfig& config = RemoteConfig::DefaultInstance();
+    bool fetched = false;
+    bool activated = false;
+    config.FetchAsync(std::chrono::seconds(0), [&](kiko::remoteconfig::TaskStatus) { fetched = true; });
+    for (int i = 0; i < 10 && !fetched; ++i) engine.Frame(1.0 / 60);
+    if (!fetched) __builtin_trap();  // a fetch from a file always ends
+    config.ActivateAsync([&](bool) { activated = true; });
+    for (int i = 0; i < 10 && !activated; ++i) engine.Frame(1.0 / 60);
+    if (!activated) __builtin_trap();
+    for (const auto& [key, value] : config.AllValues()) {
+        (void)value.StringValue();
+        try {
+            (void)value.DoubleValue();
+        } catch (const kiko::remoteconfig::ValueError&) {
+        }
+        try {
+            (void)value.BooleanValue();
+        } catch (const kiko::remoteconfig::ValueError&) {
+        }
+    }
+    kiko::Log::ClearCapture();
+    return 0;
+}
