@@ -223,8 +223,6 @@ public:
     /// The full-screen ad of ours that was on screen is gone (closed, or its show failed): requests
     /// are served again, and the next resume may show an app-open ad.
     void FullScreenAdEnded();
-    /// One of our full-screen ads is on screen, from its show to its close or failed show.
-    [[nodiscard]] bool IsFullScreenAdOnScreen() const { return m_onScreen != nullptr; }
     [[nodiscard]] bool IsStaticAdAvailable() const;
     [[nodiscard]] bool IsStaticAdIsAvailable() const { return IsStaticAdAvailable(); }
     [[nodiscard]] bool IsInterstitialAdAvailable() const;

@@ -517,7 +517,6 @@ TEST_F(AdControllerTest, RequestsDuringAStaticAdNeitherEndItNorCoverIt) {
     Seconds(0.6);
     EXPECT_TRUE(AudioManager::Instance->main->IsPlaying());
     EXPECT_TRUE(controller->bannerView->IsShown());
-    EXPECT_FALSE(controller->IsFullScreenAdOnScreen());
     Seconds(1.5);
     EXPECT_TRUE(controller->IsStaticAdAvailable());  // the close asked for the next one
 }
