@@ -138,6 +138,51 @@ void BM_VirtualUpdate10k(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualUpdate10k)->Unit(benchmark::kMicrosecond);
 
+// ---- Finds and activation in steady play -----------------------------------------------------
+
+// A find by path and hiding and showing a panel with components, as menus and HUDs do every so
+// often: after the first time, none of it allocates.
+void BM_FindAndToggleAllocations(benchmark::State& state) {
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    for (int i = 0; i < 200; ++i) kiko::GameObject::Create("Filler" + std::to_string(i));
+    kiko::GameObject& canvas = kiko::GameObject::Create("Canvas");
+    kiko::GameObject& panel = kiko::GameObject::Create("Panel");
+    panel.transform.SetParent(&canvas.transform);
+    for (int i = 0; i < 5; ++i) {
+        kiko::GameObject& item = kiko::GameObject::Create("Item" + std::to_string(i));
+        item.transform.SetParent(&panel.transform);
+        item.AddComponent<Stepper>();
+    }
+    for (int i = 0; i < 64; ++i) {  // the lists grow to what 64 toggles between frames need
+        panel.SetActive(false);
+        panel.SetActive(true);
+    }
+    engine.Frame(kFrame);
+
+    // Frames in between compact the update lists, as in play: an untimed one every 64 iterations.
+    kiko::bench::AllocationTally tally;
+    std::int64_t sinceFrame = 0;
+    for (auto _ : state) {
+        {
+            const kiko::bench::CountAllocations counting(tally);
+            kiko::GameObject* found = kiko::GameObject::Find("Canvas/Panel/Item3");
+            benchmark::DoNotOptimize(found);
+            panel.SetActive(false);
+            panel.SetActive(true);
+        }
+        if (++sinceFrame == 64) {
+            sinceFrame = 0;
+            state.PauseTiming();
+            engine.Frame(kFrame);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_iteration"] = static_cast<double>(tally.count) / static_cast<double>(state.iterations());
+    if (tally.count != 0) state.SetLabel("finds or activation allocate; KIKO_BENCH_TRACE_ALLOCS=1 shows where");
+}
+BENCHMARK(BM_FindAndToggleAllocations)->Unit(benchmark::kMicrosecond);
+
 // ---- Steady frames with physics ----------------------------------------------------------------
 
 void* BulletAllocate(std::size_t size) { return ::operator new(size); }

@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -81,6 +82,7 @@ DriverResult Driver::Run(std::istream& script) {
     }
     m_dry = false;
     for (const Line& line : lines) {
+        if (keepGoing && !keepGoing()) return {1, fmt::format("the run was ended before line {}", line.number)};
         DriverResult result = Execute(line);
         m_out.flush();
         if (result.status == 0) result = CheckData(line);
@@ -296,13 +298,15 @@ DriverResult Driver::Execute(const Line& line) {
             for (int i = 0; i < 3; ++i) Frame();
             return {};
         }
-        auto* controller = heroine->GetComponent<ThirdPersonController>();
+        const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
         if (!controller) return Failed(line, "the heroine has no controller");
         controller->SetDestination(target->transform.Position());
         constexpr double kPatience = 60;  // seconds of game clock
         const double until = m_engine.GetClock().realtime + kPatience;
-        while (controller->HasDestination() && m_engine.GetClock().realtime < until) Frame();
-        if (controller->HasDestination()) {
+        // The walk also ends when the game takes her out of play on the way (a goal she reached).
+        const auto walking = [&] { return controller && controller->IsActiveAndEnabled() && controller->HasDestination(); };
+        while (walking() && m_engine.GetClock().realtime < until) Frame();
+        if (walking()) {
             controller->ClearDestination();
             return Failed(line, fmt::format("the heroine did not get there in {} s", kPatience));
         }
@@ -334,6 +338,24 @@ DriverResult Driver::Execute(const Line& line) {
         if (whole) prefs->SetInt(key, *whole);
         else if (real) prefs->SetFloat(key, *real);
         else prefs->SetString(key, value);
+        return {};
+    }
+    if (command == "screenshot") {
+        const std::string name = n == 2 ? t[1].text : "";
+        const bool plain = !name.empty() && name.front() != '.' && std::ranges::all_of(name, [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        });
+        if (!plain) return Malformed(line, "expected: screenshot NAME (letters, digits, '-', '_' and '.')");
+        if (m_dry) return {};
+        if (!onScreenshot) {
+            m_out << fmt::format("screenshot {}: no window\n", name);
+            return {};
+        }
+        try {
+            onScreenshot(name);
+        } catch (const std::exception& e) {
+            return Failed(line, e.what());
+        }
         return {};
     }
     if (command == "print") return Print(line);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -30,6 +31,13 @@ public:
     /// Checks every line of the script, then runs it to its end or its first failure. A stop
     /// signal ends it between two frames by throwing Stopped.
     DriverResult Run(std::istream& script);
+
+    /// Writes the picture of `screenshot NAME` (a plain file name without ".png"); set by the
+    /// window, and throws when the file cannot be written. Unset, the command only says so.
+    std::function<void(const std::string& name)> onScreenshot;
+    /// Asked before each line runs (the window: is it still open?); false ends the script there
+    /// with status 1. Unset, every line runs.
+    std::function<bool()> keepGoing;
 
 private:
     struct Token {

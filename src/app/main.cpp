@@ -1,11 +1,12 @@
-// kiko: the game headless (story), the scenario driver (sim), the data check (check) and, later,
-// the window (play).
+// kiko: the game headless (story), the scenario driver (sim), the data check (check) and the
+// window (play).
 //
 // Exit status: 0 done; 1 a bad option, an unreadable script or a failed line; 2 a malformed
 // script line; 3 bad game data; 128 + N stopped by signal N (SIGINT, SIGTERM).
 
 #include "ads/ConnectionManager.h"
 #include "app/Driver.h"
+#include "app/PlayWindow.h"
 #include "app/Session.h"
 #include "app/Stop.h"
 #include "platform/engine/Asset.h"
@@ -25,6 +26,19 @@
 
 #ifndef KIKO_ASSETS_DIR
 #error "KIKO_ASSETS_DIR must name the shipped assets folder"
+#endif
+
+#ifndef KIKO_HAS_WINDOW
+// Built without the window (KIKO_WINDOW off): play says so.
+namespace kiko::app {
+
+int RunPlay(const Options& /*options*/, const PlayOptions& /*play*/) {
+    std::cerr << "kiko play: this kiko was built without the window; `kiko story` plays the game without one\n";
+    return 1;
+}
+
+}  // namespace kiko::app
+
 #endif
 
 namespace {
@@ -156,9 +170,12 @@ int main(int argc, char** argv) {
     AddCommonOptions(*story, options);
     story->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();
 
-    CLI::App* play = app.add_subcommand("play", "Play the game (headless until the window exists)");
+    kiko::app::PlayOptions playOptions;
+    CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");
     AddCommonOptions(*play, options);
-    play->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();
+    play->add_option("--seconds", playOptions.seconds, "Quit after this many real seconds (default: when the window closes)");
+    play->add_option("--script", playOptions.script, "Run a scenario script in the window");
+    play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file");
 
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");
@@ -183,7 +200,9 @@ int main(int argc, char** argv) {
     }
     kiko::app::CatchStopSignals();
     try {
-        const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options) : RunStory(options, storySeconds);
+        const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options)
+                           : *play  ? kiko::app::RunPlay(options, playOptions)
+                                    : RunStory(options, storySeconds);
         // A signal that came when no frame was left to run still ends the run as stopped.
         if (const int signal = kiko::app::StopSignal()) return 128 + signal;
         return status;

@@ -7,6 +7,8 @@
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
+#include "levels/Level15.h"
+#include "levels/Level7.h"
 
 #include <optional>
 
@@ -24,12 +26,13 @@ std::optional<int> LowestLockedCharacter() {
 
 bool IsWinOrLose(int level) { return level == 9 || level == 14 || level == 17; }
 
-// Whether the level just played was won. The fights carry their outcome in LevelWin; the choice
-// level (index 14) and the bridge run decide theirs in level scripts that are not built yet, so
-// they count as absent and the level is won, as every level without a way to lose is.
+// Whether the level just played was won. The fights carry their outcome in LevelWin, the choice
+// level (index 14) in its Win; the bridge run is lost unless it set LevelWin, and every other
+// level has no way to lose. A level of an earlier visit is destroyed and reads as absent.
 bool Won(int level) {
     if (level == 9 || level == 17) return GameConstants::LevelWin;
-    return true;
+    if (level == 14) return Level15::Instance && Level15::Instance->Win;
+    return !Level7::Instance || GameConstants::LevelWin;
 }
 
 void AskForAd(AdConstants::States state) {

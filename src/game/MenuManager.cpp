@@ -3,7 +3,23 @@
 #include "motion/MapMarker.h"
 #include "platform/engine/Engine.h"
 
+#include <fmt/format.h>
+
 namespace kiko {
+namespace {
+
+// Every level the list names must have its template, or the gameplay scene could not play it.
+void CheckLevels(const MenuManager& menus, ReadContext& c) {
+    if (!Engine::Running()) return;
+    ReadContext::Scope levels(c, "Levels");
+    for (std::size_t i = 0; i < menus.Levels.size(); ++i) {
+        if (Engine::Current().FindAsset("Resources/Levels/" + menus.Levels[i] + ".json")) continue;
+        ReadContext::Scope at(c, i);
+        c.Fail(fmt::format("the name of a level template Resources/Levels/<name>.json, found \"{}\"", menus.Levels[i]));
+    }
+}
+
+}  // namespace
 
 void MenuManager::Describe(TypeInfo<MenuManager>& t) {
     t.Field("Levels", &MenuManager::Levels);
@@ -23,6 +39,7 @@ void MenuManager::Describe(TypeInfo<MenuManager>& t) {
     t.Field("WaitForAd", &MenuManager::WaitForAd);
     t.Field("ResetActivites", &MenuManager::ResetActivites);
     t.Method("InstantiateMenu", &MenuManager::InstantiateMenu);
+    t.Validate(&CheckLevels);
 }
 
 void MenuManager::Awake() {

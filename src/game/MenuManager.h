@@ -14,6 +14,7 @@ public:
     /// The registered spawner (the first one created).
     static inline Ref<MenuManager> Instance;
 
+    /// The level template names under "Levels/", by level index; each must name a template.
     std::vector<std::string> Levels;
     std::string LevelComplete;
     std::string MainMenu;

@@ -204,5 +204,24 @@ TEST_F(DriverTest, BadGameDataMetWhileRunningEndsTheRun) {
     EXPECT_EQ(engine->ActiveSceneName(), "Menu");  // the running scene stays
 }
 
+TEST_F(DriverTest, ScreenshotNamesAPlainFileAndGoesToTheWindowWhenThereIsOne) {
+    EXPECT_EQ(Run("screenshot menu-1\n").status, 0);
+    EXPECT_THAT(out.str(), HasSubstr("screenshot menu-1: no window"));
+    for (const char* bad : {"screenshot\n", "screenshot ../up\n", "screenshot .hidden\n", "screenshot a b\n"})
+        EXPECT_EQ(Run(bad).status, 2) << bad;
+
+    std::istringstream in("screenshot first\nscreenshot second\n");
+    app::Driver driver(*engine, kFrame, out);
+    std::vector<std::string> names;
+    driver.onScreenshot = [&](const std::string& name) {
+        names.push_back(name);
+        if (name == "second") throw std::runtime_error("cannot write second.png");
+    };
+    const auto result = driver.Run(in);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.message, HasSubstr("cannot write second.png"));
+}
+
 }  // namespace
 }  // namespace kiko

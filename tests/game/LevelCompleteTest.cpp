@@ -153,13 +153,13 @@ TEST_P(NextLevel, AdvancesProgressOnlyFromTheFurthestLevelAndPlaysTheNext) {
     Frames(2);
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 2);
     EXPECT_EQ(GameConstants::GetLevel(), c.nextPlays);
-    EXPECT_TRUE(Shown("Level" + std::to_string(c.nextPlays + 1) + "(Clone)"));
+    EXPECT_TRUE(Shown(MenuManager::Instance->Levels.at(static_cast<std::size_t>(c.nextPlays)) + "(Clone)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelComplete, NextLevel,
                          ::testing::Values(NextCase{"LastLevel", 19, 19, 1, 19, 2},
                                            NextCase{"ReplayBelowTheFurthest", 2, 5, 2, 5, 3},
-                                           NextCase{"FurthestLevel", 7, 7, 7, 8, 8}),
+                                           NextCase{"FurthestLevel", 8, 8, 8, 9, 9}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LevelComplete, ALostFightPaysFiveReplaysItAndKeepsProgress) {

@@ -91,7 +91,7 @@ TEST_F(MainMenu, NextStartsTheFurthestUnlockedLevel) {
     Frames(2);
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 2);
     EXPECT_EQ(GameConstants::GetLevel(), 6);
-    EXPECT_TRUE(Shown("Level7(Clone)"));
+    EXPECT_TRUE(Shown("Level6(Clone)"));
 }
 
 struct Furthest {

@@ -7,6 +7,7 @@
 #include "ads/AdConstants.h"
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
+#include "game/MenuManager.h"
 #include "platform/anim/Timeline.h"
 #include "story/LevelEndCutsceneCompleted.h"
 #include "story/TimelineCompleted.h"
@@ -17,11 +18,13 @@ namespace {
 class Cutscenes : public test::GameTest {
 protected:
     /// Boots the loading scene (for the menu spawner), then enters the gameplay scene on `level`.
+    /// The tests make their own cutscenes, so the level's template (with its own) goes.
     void Play(int level) {
         engine->LoadSceneNow(0);
         GameConstants::SetLevels(level);
         EnterScene(2);
         Frames(1);
+        DestroyImmediate(GameObject::Find(MenuManager::Instance->Levels.at(static_cast<std::size_t>(level)) + "(Clone)"));
     }
     /// The opening cutscene's end object, inactive, switching `on` on and `off` off.
     static TimelineCompleted& MakeEnd(GameObject& on, GameObject& off) {

@@ -174,6 +174,7 @@ public:
 
     DeviceProfile profile;
     int sleepTimeout = SleepTimeout::SystemSetting;
+    int targetFrameRate = -1;
     Event<> lowMemory;
     std::vector<std::string> openedUrls;
 
@@ -223,6 +224,9 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::OpenedURLs() { return State().openedUrls; }
 
 std::string Application::productName() { return Product().productName; }
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
 std::string SystemInfo::operatingSystem() { return State().profile.operatingSystem; }
 std::string SystemInfo::deviceModel() { return State().profile.deviceModel; }

@@ -84,6 +84,10 @@ struct Application {
     /// logged; OpenedURLs lists what was opened in this run.
     static void OpenURL(const std::string& url);
     [[nodiscard]] static const std::vector<std::string>& OpenedURLs();
+    /// The frame rate the app asks for (-1: the platform's default). Headless the driver's
+    /// --frame-rate sets the pace; the window honours this.
+    [[nodiscard]] static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
 };
 
 struct SystemInfo {

@@ -102,6 +102,13 @@ void Transform::Rotate(const Vector3& degrees, bool selfSpace) {
         SetRotation(turn * Rotation());
 }
 
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    if (glm::length(axis) < 1e-6f) return;
+    const Quaternion turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     const Vector3 inParent = m_localPosition + m_localRotation * (m_localScale * local);
     return m_parent ? m_parent->TransformPoint(inParent) : inParent;

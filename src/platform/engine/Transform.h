@@ -70,6 +70,9 @@ public:
     void Translate(const Vector3& offset, bool selfSpace = true);
     /// Rotates by Euler angles in degrees, about local axes when `selfSpace` or world axes otherwise.
     void Rotate(const Vector3& degrees, bool selfSpace = true);
+    /// Turns the transform by `degrees` about the world axis `axis` through the world point
+    /// `point`, moving its position and turning its rotation alike.
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
 
     /// Maps a point or direction between this transform's local space and world space.
     [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;

@@ -41,6 +41,23 @@ struct ShapeParams {
 
 struct PhysicsEntry;
 
+/// Bullet's world, except that removing an object first drops the contacts predicted for swept
+/// (continuous-collision) bodies in the last step. Bullet keeps those until the next step even
+/// when either side leaves, so they would name freed objects in the meantime; the next step
+/// predicts them afresh.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void removeRigidBody(btRigidBody* body) override {
+        releasePredictiveContacts();
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        releasePredictiveContacts();
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+};
+
 struct ColliderProxy {
     Collider* collider = nullptr;
     Ref<Collider> ref;
@@ -219,7 +236,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter filter;
     Vector3 gravity{0, -9.81f, 0};
 

@@ -156,5 +156,23 @@ TEST_F(Collisions, CallbacksMayDestroyEitherSide) {
     EXPECT_THAT(groundLog.events, IsEmpty());
 }
 
+TEST_F(Collisions, ASweptBodyAndWhatItNearlyHitMayLeaveBetweenSteps) {
+    // A fast stone is swept (continuous collision) and gets contacts predicted against the wall
+    // ahead; both leaving the world before the next step must not leave those contacts behind.
+    GameObject& wall = Object("Wall", {0, 0, 1});
+    Box(wall, {4, 4, 0.2f});
+    GameObject& stone = Object("Stone", {0, 0, 0.3f});
+    Sphere(stone, 0.08f);
+    Body(stone).useGravity = false;
+    stone.GetComponent<Rigidbody>()->SetVelocity({0, 0, 30});
+    engine->Frame(0.02);
+    stone.GetComponent<SphereCollider>()->SetEnabled(false);
+    stone.SetActive(false);
+    wall.SetActive(false);
+    Frames(2);
+    wall.SetActive(true);
+    Frames(2);
+}
+
 }  // namespace
 }  // namespace kiko::test

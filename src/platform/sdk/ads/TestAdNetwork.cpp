@@ -214,22 +214,59 @@ void TestAdNetwork::Open(std::uint64_t id) {
     PauseApp(true);
     Deliver(slot, detail::AdEvent::Impression);
     Deliver(slot, detail::AdEvent::Paid, paid);
-    if (plan.clickThrough) Schedule(plan.onScreenSeconds / 3, [this, id] { Click(id); });
-    if (!plan.neverCloses)
-        Schedule(plan.onScreenSeconds, [this, id, watched = plan.outcome == ShowOutcome::Watch] {
-            if (IsCurrent(id)) Finish(watched, true);
+    m_show->endsAt = m_engine.GetClock().realtime + plan.onScreenSeconds;
+    if (plan.clickThrough)
+        Schedule(plan.onScreenSeconds / 3, [this, id, away = plan.onScreenSeconds / 3] {
+            Click(id);
+            Schedule(away, [this, id] { ReturnFromStore(id); });
         });
+    if (!plan.neverCloses) Schedule(plan.onScreenSeconds, [this, id] { EndIfDue(id); });
+}
+
+void TestAdNetwork::EndIfDue(std::uint64_t id) {
+    if (!IsCurrent(id) || m_show->atAdvertiser || m_show->plan.neverCloses) return;
+    if (m_engine.GetClock().realtime + 1e-6 < m_show->endsAt) return;
+    Finish(m_show->plan.outcome == ShowOutcome::Watch, true);
 }
 
 void TestAdNetwork::Click(std::uint64_t id) {
-    if (!IsCurrent(id)) return;
+    if (!IsCurrent(id) || !m_show->opened || m_show->atAdvertiser) return;
+    m_show->atAdvertiser = true;
     Deliver(m_show->slot.lock(), detail::AdEvent::Clicked);
     PauseApp(true);
-    Schedule(m_show->plan.onScreenSeconds / 3, [this, id] { ReturnFromStore(id); });
 }
 
 void TestAdNetwork::ReturnFromStore(std::uint64_t id) {
-    if (IsCurrent(id)) PauseApp(false);
+    if (!IsCurrent(id) || !m_show->atAdvertiser) return;
+    m_show->atAdvertiser = false;
+    PauseApp(false);
+    EndIfDue(id);
+}
+
+std::optional<AdOnScreenInfo> TestAdNetwork::AdOnScreen() const {
+    if (!m_show || !m_show->opened) return std::nullopt;
+    const auto slot = m_show->slot.lock();
+    AdOnScreenInfo info;
+    info.format = slot ? slot->format : AdFormat::Interstitial;
+    info.adUnitId = m_show->unit.adUnitId;
+    if (!m_show->plan.neverCloses) info.secondsLeft = std::max(0.0, m_show->endsAt - m_engine.GetClock().realtime);
+    info.atAdvertiser = m_show->atAdvertiser;
+    return info;
+}
+
+void TestAdNetwork::CloseAdOnScreen() {
+    if (!m_show) return;
+    Schedule(0, [this, id = m_show->id] {
+        if (IsCurrent(id) && m_show->opened && !m_show->atAdvertiser) Finish(false, true);
+    });
+}
+
+void TestAdNetwork::VisitAdvertiser() {
+    if (m_show) Schedule(0, [this, id = m_show->id] { Click(id); });
+}
+
+void TestAdNetwork::ReturnFromAdvertiser() {
+    if (m_show) Schedule(0, [this, id = m_show->id] { ReturnFromStore(id); });
 }
 
 void TestAdNetwork::Finish(bool watched, bool resume) {
@@ -293,8 +330,16 @@ std::vector<BannerViewInfo> TestAdNetwork::BannerViews() const {
     for (const auto& weak : m_slots) {
         const auto slot = weak.lock();
         if (!slot || slot->format != AdFormat::Banner || !slot->listener) continue;
-        out.push_back({slot->adUnitId, slot->size ? slot->size->ToString() : "", slot->position, slot->loaded,
-                       slot->loaded && slot->visible});
+        BannerViewInfo info{slot->adUnitId, slot->size ? slot->size->ToString() : "", slot->position};
+        if (slot->size) {
+            info.width = PointsToPixels(static_cast<float>(slot->size->Width()));
+            info.height = PointsToPixels(static_cast<float>(slot->size->Height()));
+        }
+        info.x = PointsToPixels(static_cast<float>(slot->x));
+        info.y = PointsToPixels(static_cast<float>(slot->y));
+        info.loaded = slot->loaded;
+        info.shown = slot->loaded && slot->visible;
+        out.push_back(std::move(info));
     }
     return out;
 }

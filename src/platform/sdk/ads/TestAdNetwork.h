@@ -33,6 +33,11 @@
 //               watch) → app resumed → closed.
 // When the app is resumed from outside while an ad is on screen (the player switched away and
 // came back), the ad closes in the next frame, unrewarded, without a second resume.
+//
+// The player at a window acts on the ad on screen too (each in the next frame): Close ends it
+// early (unrewarded, app resumed, closed); "Visit advertiser" is a click-through that keeps the
+// app paused for the store until the player comes back. An ad whose time runs out while the
+// player is at the store ends when they come back.
 
 #include "platform/engine/Engine.h"
 #include "platform/sdk/ads/AdSlot.h"
@@ -121,8 +126,24 @@ struct BannerViewInfo {
     std::string adUnitId;
     std::string size;
     AdPosition position = AdPosition::Top;
+    /// The view's size in pixels, and for a Custom position its top-left corner in pixels from
+    /// the screen's top-left corner.
+    float width = 0;
+    float height = 0;
+    float x = 0;
+    float y = 0;
     bool loaded = false;
     bool shown = false;
+};
+
+/// The full-screen ad on screen, as the player sees it.
+struct AdOnScreenInfo {
+    AdFormat format = AdFormat::Interstitial;
+    std::string adUnitId;
+    /// Real seconds until it ends; none for an ad that never closes by itself.
+    std::optional<double> secondsLeft;
+    /// The player (or the show's plan) clicked through and is at the advertiser's store.
+    bool atAdvertiser = false;
 };
 
 /// A live full-screen ad object, for debug prints.
@@ -175,6 +196,16 @@ public:
     [[nodiscard]] std::vector<FullScreenAdInfo> FullScreenAds() const;
     /// True while a full-screen ad covers the app.
     [[nodiscard]] bool IsAdOnScreen() const { return m_show.has_value(); }
+    /// The opened full-screen ad, or nothing.
+    [[nodiscard]] std::optional<AdOnScreenInfo> AdOnScreen() const;
+
+    // ---- The player at a window (each takes effect in the next frame)
+    /// Closes the ad on screen early: unrewarded, the app resumed, then closed.
+    void CloseAdOnScreen();
+    /// Clicks through to the advertiser: clicked, and the app paused for the store.
+    void VisitAdvertiser();
+    /// Comes back from the advertiser's store: the app resumes.
+    void ReturnFromAdvertiser();
 
     // ---- For the ad objects
     void Register(const std::shared_ptr<detail::AdSlot>& slot);
@@ -197,7 +228,9 @@ private:
         ShowPlan plan;
         AdUnitBehaviour unit;
         bool opened = false;
-        bool returning = false;  // resumed from outside: closes next frame
+        bool returning = false;     // resumed from outside: closes next frame
+        bool atAdvertiser = false;  // clicked through, not yet back
+        double endsAt = 0;          // real time of the end (unless it never closes)
     };
 
     void LoadSettings();
@@ -208,6 +241,8 @@ private:
     void Open(std::uint64_t id);
     void Click(std::uint64_t id);
     void ReturnFromStore(std::uint64_t id);
+    /// Ends the ad `id` when its time has come and the player is not at the store.
+    void EndIfDue(std::uint64_t id);
     /// Ends the ad on screen: the reward when `watched` (rewarded kinds), the app resumed when
     /// `resume`, closed.
     void Finish(bool watched, bool resume);

@@ -1,0 +1,100 @@
+#include "app/PlayWindow.h"
+
+#include "app/Driver.h"
+#include "game/GamePlayManager.h"
+#include "platform/ui/Button.h"
+#include "platform/window/WindowView.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace kiko::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frames on the wall clock until the window closes (or `seconds` have passed).
+void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& view, std::optional<double> seconds) {
+    constexpr double kFirstFrame = 1.0 / 60;
+    constexpr double kLongestFrame = 0.25;  // a stall (a dragged window) is not a jump in time
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    double frame = kFirstFrame;
+    while (!view.QuitRequested()) {
+        engine.Frame(frame);
+        if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
+        // Minimised, swaps do not wait for the display: keep the frame rate modest.
+        if (window.Minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const Clock::time_point now = Clock::now();
+        frame = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
+        last = now;
+    }
+}
+
+int PlayScript(Session& session, window::WindowView& view, const PlayOptions& play) {
+    std::ifstream in(play.script);
+    if (!in || std::filesystem::is_directory(play.script)) {
+        std::cerr << "kiko play: cannot read " << play.script << ": "
+                  << (in ? "it is a folder" : std::strerror(errno)) << '\n';
+        return 1;
+    }
+    const std::filesystem::path shots = play.screenshot.empty() ? session.Profile() / "screenshots"
+                                                                : std::filesystem::path(play.screenshot).parent_path();
+    Driver driver(session.GetEngine(), session.FrameSeconds(), std::cout);
+    driver.onScreenshot = [&view, shots](const std::string& name) { view.Screenshot(shots / (name + ".png")); };
+    driver.keepGoing = [&view] { return !view.QuitRequested(); };
+    const DriverResult result = driver.Run(in);
+    if (result.status != 0) std::cerr << "kiko play: " << result.message << '\n';
+    return result.status;
+}
+
+}  // namespace
+
+void PressBackButton(Engine& engine) {
+    const GamePlayManager* manager = GamePlayManager::Instance.Get();
+    if (!manager) return;
+    for (const Ref<GameObject>& ref : {manager->PauseButton, manager->KickBoxingPause}) {
+        GameObject* object = ref.Get();
+        Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        engine.Guard([button] { (void)button->Click(); });
+        return;
+    }
+}
+
+int RunPlay(const Options& options, const PlayOptions& play) {
+    std::unique_ptr<window::Window> window;
+    try {
+        window = std::make_unique<window::Window>(window::Window::Settings{});
+    } catch (const window::WindowError& e) {
+        std::cerr << "kiko play: " << e.what() << "; `kiko story` plays the game without a window\n";
+        return 1;
+    }
+    Session session(options);
+    Engine& engine = session.GetEngine();
+    window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
+    const int status = play.script.empty() ? (PlayInRealTime(engine, *window, view, play.seconds), 0)
+                                           : PlayScript(session, view, play);
+    if (!play.screenshot.empty()) {
+        try {
+            view.Screenshot(play.screenshot);
+        } catch (const std::exception& e) {
+            std::cerr << "kiko play: " << e.what() << '\n';
+            return status != 0 ? status : 1;
+        }
+    }
+    if (!engine.DataErrors().empty() && status == 0) {
+        std::cerr << "kiko: bad game data: " << engine.DataErrors().front() << '\n';
+        return 3;
+    }
+    return status;
+}
+
+}  // namespace kiko::app

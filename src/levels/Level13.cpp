@@ -1,0 +1,34 @@
+#include "levels/Level13.h"
+
+#include "levels/LevelSteps.h"
+
+namespace kiko {
+namespace {
+
+void Check(const Level13& level, ReadContext& c) {
+    levels::RequireAll(c, {
+                              {"StonePoint", static_cast<bool>(level.StonePoint)},
+                              {"HuntingPoint", static_cast<bool>(level.HuntingPoint)},
+                              {"LevelEndCutScene", static_cast<bool>(level.LevelEndCutScene)},
+                              {"throwController", static_cast<bool>(level.throwController)},
+                          });
+}
+
+}  // namespace
+
+void Level13::Describe(TypeInfo<Level13>& t) {
+    t.Field("StonePoint", &Level13::StonePoint);
+    t.Field("HuntingPoint", &Level13::HuntingPoint);
+    t.Field("LevelEndCutScene", &Level13::LevelEndCutScene);
+    t.Field("throwController", &Level13::throwController);
+    t.Validate(&Check);
+}
+
+void Level13::Awake() {
+    Instance = this;
+    CurrentState = States::PickStones;
+}
+
+KIKO_COMPONENT(Level13);
+
+}  // namespace kiko

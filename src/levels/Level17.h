@@ -1,0 +1,42 @@
+#pragma once
+// The bridge-date level: the heroine dresses up (for a rewarded ad) or goes as she is, then walks
+// to the bridge (one goal, Level17CollissionManager).
+
+#include "platform/engine/Behaviour.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kiko {
+
+class Level17 : public Behaviour {
+public:
+    enum class States : std::int32_t { GoToTheBridge = 0 };
+    friend constexpr auto EnumNames(States) {
+        using E = States;
+        return std::to_array<EnumEntry<E>>({{E::GoToTheBridge, "GoToTheBridge"}});
+    }
+
+    /// The objective.
+    States CurretState = States::GoToTheBridge;
+    /// The bridge destination, inactive until play starts.
+    Ref<GameObject> DestinationPoint;
+    /// The dress-up choice panel.
+    Ref<GameObject> DressUp;
+    /// The scene of the heroine dressing up.
+    Ref<GameObject> DressedUpCutScene;
+    /// A dress-up rewarded ad is pending; outlives the level.
+    static inline bool DressedUp = false;
+    /// The heroine wears the outfit in this level; reset on creation.
+    static inline bool DressUpPlayer = false;
+    /// The live setup component, set on creation and never cleared (a destroyed one reads empty).
+    static inline Ref<Level17> Instance;
+    /// The closing cutscene.
+    Ref<GameObject> LevelEndCutscene;
+
+    static void Describe(TypeInfo<Level17>& t);
+    /// On creation: registers, the outfit off, and shows the objective.
+    void Awake() override;
+};
+
+}  // namespace kiko

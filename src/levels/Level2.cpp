@@ -1,0 +1,34 @@
+#include "levels/Level2.h"
+
+#include "levels/LevelSteps.h"
+
+namespace kiko {
+namespace {
+
+void Check(const Level2& level, ReadContext& c) {
+    levels::RequireAll(c, {
+                              {"HomeDestination", static_cast<bool>(level.HomeDestination)},
+                              {"Tree", static_cast<bool>(level.Tree)},
+                              {"LevelEnd", static_cast<bool>(level.LevelEnd)},
+                          });
+}
+
+}  // namespace
+
+void Level2::Describe(TypeInfo<Level2>& t) {
+    t.Field("HomeDestination", &Level2::HomeDestination);
+    t.Field("ApplesOnTree", &Level2::ApplesOnTree);
+    t.Field("Tree", &Level2::Tree);
+    t.Field("LevelEnd", &Level2::LevelEnd);
+    t.Validate(&Check);
+}
+
+void Level2::Awake() {
+    Instance = this;
+    CurrentState = Level2State::FindTree;
+    levels::ShowObjective("GO TO THE TREE");
+}
+
+KIKO_COMPONENT(Level2);
+
+}  // namespace kiko

@@ -1,0 +1,7 @@
+#include "motion/BoneColliderGroup.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(BoneColliderGroup);
+
+}  // namespace kiko

@@ -1,0 +1,7 @@
+#include "platform/render/Camera.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(Camera);
+
+}  // namespace kiko

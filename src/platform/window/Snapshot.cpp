@@ -1,0 +1,226 @@
+#include "platform/window/Snapshot.h"
+
+#include "platform/anim/CameraBrain.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/sdk/controller/ThirdPersonController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/device/Device.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace kiko::window {
+namespace {
+
+const Color kHeroine{0.95f, 0.55f, 0.45f, 1};
+const Color kMarker{0.15f, 0.1f, 0.1f, 1};
+const Color kCollider{0.62f, 0.64f, 0.6f, 1};
+const Color kButton{0.85f, 0.85f, 0.85f, 1};
+
+glm::mat4 WorldMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()) * glm::scale(glm::mat4(1), t.LossyScale());
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The walk: hierarchy order, inactive subtrees skipped, the nearest RectTransform above passed down
+// (a text without a rectangle of its own fills its parent's).
+class Reader {
+public:
+    Reader(Snapshot& out, const GameObject* heroine, double time) : m_out(out), m_heroine(heroine), m_time(time) {}
+
+    void Visit(const GameObject& object, const RectTransform* parentRect) {
+        if (!object.ActiveSelf()) return;
+        const RectTransform* rect = object.GetComponent<RectTransform>();
+        Components(object, rect ? rect : parentRect, rect != nullptr);
+        for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect);
+    }
+
+    const CameraBrain* brain = nullptr;
+    bool heroineHasRenderer = false;
+    Color heroineColor = kHeroine;
+
+private:
+    void Components(const GameObject& object, const RectTransform* rect, bool ownRect) {
+        const bool inHeroine = m_heroine && object.transform.IsChildOf(m_heroine->transform);
+        bool rendered = false;
+        const Collider* solid = nullptr;
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        bool button = false;
+        bool buttonLive = true;
+        for (const auto& component : object.Components()) {
+            const Behaviour* c = component.get();
+            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
+                if (inHeroine && renderer->material) heroineColor = renderer->material->color;
+                if (!c->IsActiveAndEnabled()) continue;
+                rendered = true;
+                heroineHasRenderer = heroineHasRenderer || inHeroine;
+                AddRenderer(object, *renderer);
+                continue;
+            }
+            if (!c->IsActiveAndEnabled()) continue;
+            if (const auto* collider = dynamic_cast<const Collider*>(c)) {
+                if (!collider->isTrigger && !solid) solid = collider;
+            } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
+                if (system->isPlaying()) AddParticles(object, *system);
+            } else if (const auto* b = dynamic_cast<const CameraBrain*>(c)) {
+                if (!brain) brain = b;
+            } else if (const auto* i = dynamic_cast<const Image*>(c)) {
+                image = i;
+            } else if (const auto* t = dynamic_cast<const Text*>(c)) {
+                text = t;
+            } else if (const auto* bt = dynamic_cast<const Button*>(c)) {
+                button = true;
+                buttonLive = bt->interactable;
+            } else if (ownRect) {
+                AddWidget(*rect, c);
+            }
+        }
+        if (solid && !rendered && &object != m_heroine) AddCollider(object, *solid);
+        if (ownRect && (image || button)) {
+            UiItem item{UiItem::Kind::Box, rect->WorldRect(), image ? image->color : kButton};
+            if (image) {
+                item.fill = image->fillAmount();
+                if (image->sprite && !image->sprite->image.empty()) item.image = &image->sprite->image;
+            }
+            item.dimmed = !buttonLive;
+            m_out.ui.push_back(item);
+        }
+        if (text) {
+            UiItem item{UiItem::Kind::Text, rect ? rect->WorldRect() : ScreenRect(), text->color};
+            item.text = &text->text;
+            item.fontSize = static_cast<float>(text->fontSize);
+            item.alignment = text->alignment;
+            m_out.ui.push_back(item);
+        }
+    }
+
+    static Rect ScreenRect() { return Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+    void AddRenderer(const GameObject& object, const MeshRenderer& renderer) {
+        Shape shape;
+        shape.mesh = renderer.mesh;
+        shape.model = glm::translate(WorldMatrix(object.transform), renderer.center);
+        shape.size = renderer.size;
+        if (renderer.material) {
+            const Material& material = *renderer.material;
+            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : material.color;
+            shape.lit = material.shader == "Standard";
+        }
+        m_out.shapes.push_back(shape);
+    }
+
+    void AddCollider(const GameObject& object, const Collider& collider) {
+        Shape shape;
+        shape.model = glm::translate(WorldMatrix(object.transform), collider.center);
+        shape.color = kCollider;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+            shape.size = box->size;
+        } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+            shape.mesh = MeshRenderer::Mesh::Sphere;
+            shape.size = Vector3(sphere->radius * 2);
+        } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+            shape.mesh = MeshRenderer::Mesh::Capsule;
+            shape.size = {capsule->radius * 2, capsule->height, capsule->radius * 2};
+        } else {
+            return;
+        }
+        m_out.shapes.push_back(shape);
+    }
+
+    void AddParticles(const GameObject& object, const ParticleSystem& system) {
+        const double cycle = std::max(0.1, static_cast<double>(system.duration));
+        const double t = m_time / cycle;
+        m_out.particles.push_back({object.transform.Position(), static_cast<float>(t - std::floor(t))});
+    }
+
+    void AddWidget(const RectTransform& rect, const Behaviour* c) {
+        if (const auto* slider = dynamic_cast<const Slider*>(c)) {
+            UiItem item{UiItem::Kind::Slider, rect.WorldRect(), kButton};
+            const float range = slider->maxValue - slider->minValue;
+            item.fill = range != 0 ? (slider->value() - slider->minValue) / range : 0;
+            item.dimmed = !slider->interactable;
+            m_out.ui.push_back(item);
+        } else if (const auto* toggle = dynamic_cast<const Toggle*>(c)) {
+            UiItem item{UiItem::Kind::Toggle, rect.WorldRect(), kButton};
+            item.on = toggle->isOn();
+            item.dimmed = !toggle->interactable;
+            m_out.ui.push_back(item);
+        } else if (const auto* field = dynamic_cast<const InputField*>(c)) {
+            UiItem item{UiItem::Kind::InputField, rect.WorldRect(), Color{1, 1, 1, 1}};
+            item.text = &field->text();
+            item.fontSize = std::min(rect.WorldRect().height * 0.6f, 40.0f);
+            item.alignment = TextAnchor::MiddleLeft;
+            item.on = field->isFocused();
+            item.dimmed = !field->interactable;
+            m_out.ui.push_back(item);
+        }
+    }
+
+    Snapshot& m_out;
+    const GameObject* m_heroine;
+    double m_time;
+};
+
+void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) {
+    const Transform& t = heroine.transform;
+    const auto* capsule = heroine.GetComponent<CapsuleCollider>();
+    const float radius = capsule ? capsule->radius : 0.3f;
+    const float height = capsule ? capsule->height : 1.8f;
+    const Vector3 center = capsule ? capsule->center : Vector3(0, 0.9f, 0);
+    const glm::mat4 world = WorldMatrix(t);
+    if (!reader.heroineHasRenderer)
+        out.shapes.push_back({MeshRenderer::Mesh::Capsule, glm::translate(world, center),
+                              Vector3(radius * 2, height, radius * 2), reader.heroineColor, true});
+    // Where she faces: a bar on top of her head reaching out in front, seen from behind and above.
+    const Vector3 bar(0, center.y + height / 2 + 0.04f, radius * 0.8f);
+    out.shapes.push_back({MeshRenderer::Mesh::Box, glm::translate(world, bar), Vector3(0.12f, 0.08f, radius * 2.4f), kMarker, true});
+}
+
+}  // namespace
+
+void Snapshot::Read(const Engine& engine) {
+    camera.reset();
+    shapes.clear();
+    particles.clear();
+    ui.clear();
+    const ThirdPersonGameController* controller = ThirdPersonGameController::Instance.Get();
+    const GameObject* heroine = controller ? controller->currentPlayer.Get() : nullptr;
+    if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
+
+    Reader reader(*this, heroine, engine.GetClock().time);
+    for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr);
+    if (heroine) AddHeroine(*this, *heroine, reader);
+
+    if (const VirtualCamera* live = reader.brain ? reader.brain->ActiveVirtualCamera() : nullptr) {
+        CameraView view;
+        view.position = live->transform().Position();
+        view.rotation = live->transform().Rotation();
+        if (const Transform* target = live->LookAt.Get()) {
+            const Vector3 towards = target->Position() - view.position;
+            if (glm::length(towards) > 1e-4f) view.rotation = math::LookRotation(towards);
+        }
+        camera = view;
+    }
+
+    // Labels drawn by OnGUI this frame, rectangles measured from the top left.
+    const float screenHeight = static_cast<float>(Screen::height());
+    for (const GUILabel& label : GUI::Labels()) {
+        UiItem item{UiItem::Kind::Text,
+                    Rect{label.rect.x, screenHeight - label.rect.y - label.rect.height, label.rect.width, label.rect.height},
+                    label.style.textColor};
+        item.text = &label.text;
+        item.fontSize = static_cast<float>(label.style.fontSize);
+        ui.push_back(item);
+    }
+}
+
+}  // namespace kiko::window

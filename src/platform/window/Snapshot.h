@@ -1,0 +1,73 @@
+#pragma once
+// What one frame of the window shows, read from the engine in one walk over the active objects:
+// the camera, the shapes of the world, the heroine, particle clouds, and the UI model in drawing
+// order. Reading only: building a snapshot changes nothing in the game. The pointers inside are
+// valid until the game runs again (the snapshot is drawn right after it is built).
+
+#include "platform/engine/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiko::window {
+
+/// The live camera: where it is, where it looks, and its vertical field of view in degrees.
+struct CameraView {
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    float fieldOfView = 60;
+};
+
+/// A primitive: `mesh` of extents `size` placed by `model` (the object's world matrix moved to
+/// the shape's centre).
+struct Shape {
+    MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
+    glm::mat4 model{1};
+    Vector3 size{1, 1, 1};
+    Color color;
+    bool lit = true;
+};
+
+/// A playing particle system: its place and how far through its cycle it is (0..1).
+struct ParticleCloud {
+    Vector3 position{0, 0, 0};
+    float phase = 0;
+};
+
+/// One piece of the UI model, in screen pixels ((0, 0) bottom left).
+struct UiItem {
+    enum class Kind { Box, Text, Slider, Toggle, InputField };
+    Kind kind = Kind::Box;
+    Rect rect;
+    Color color;
+    /// Box: the part shown, from the left; Slider: where the value stands, 0..1.
+    float fill = 1;
+    /// Box: data path of the sprite's image, or empty.
+    const std::string* image = nullptr;
+    /// Text and InputField: the text and how it is set.
+    const std::string* text = nullptr;
+    float fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Toggle: on; InputField: focused.
+    bool on = false;
+    /// Not interactable: drawn dimmed.
+    bool dimmed = false;
+};
+
+struct Snapshot {
+    std::optional<CameraView> camera;
+    std::vector<Shape> shapes;
+    std::vector<ParticleCloud> particles;
+    std::vector<UiItem> ui;
+
+    /// Rebuilds the snapshot from the running scene (keeps the vectors' storage).
+    void Read(const Engine& engine);
+};
+
+}  // namespace kiko::window

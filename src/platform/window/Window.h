@@ -1,0 +1,85 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, Dear ImGui on its SDL2 and
+// OpenGL 3 backends, the game's font, and reading back what was drawn. One window at a time.
+// Nothing here knows the game; WindowView draws the engine into it.
+
+#include "platform/engine/Math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct ImFont;
+
+namespace kiko::window {
+
+/// Why the window could not be made: one line for the player.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Pixels read back from the window, the top row first, four bytes (RGBA) a pixel.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    /// The pixel at column `x`, row `y` from the top.
+    [[nodiscard]] Color Pixel(int x, int y) const;
+};
+
+/// Writes `image` as a PNG file; throws std::runtime_error naming the file when it cannot.
+void WritePng(const std::filesystem::path& file, const Image& image);
+
+class Window {
+public:
+    struct Settings {
+        std::string title = "kiko";
+        int width = 1280;
+        int height = 720;
+        /// Swaps wait for the display's refresh.
+        bool vsync = true;
+    };
+
+    /// Opens the window; throws WindowError when there is no display or no OpenGL 3.3 context.
+    explicit Window(const Settings& settings);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    [[nodiscard]] SDL_Window* Handle() const { return m_window; }
+    /// The drawable area in pixels.
+    [[nodiscard]] Vector2 DrawableSize() const;
+    /// True while the window is minimised.
+    [[nodiscard]] bool Minimised() const;
+
+    /// Starts a Dear ImGui frame (backends, then ImGui itself).
+    void BeginUiFrame();
+    /// Draws the Dear ImGui frame over what is in the back buffer.
+    void EndUiFrame();
+    /// Shows the back buffer (waiting for the refresh with vsync).
+    void Present();
+    /// Reads the back buffer as it is now.
+    [[nodiscard]] Image ReadPixels() const;
+
+    /// The font UI texts are drawn in (scaled to each text's size), and the overlay's font.
+    [[nodiscard]] ImFont* TextFont() const { return m_textFont; }
+    [[nodiscard]] ImFont* OverlayFont() const { return m_overlayFont; }
+    /// The pixel height the text font was rasterised at.
+    static constexpr float kTextFontPixels = 48;
+
+private:
+    void Close();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;  // SDL_GLContext
+    bool m_imgui = false;
+    ImFont* m_textFont = nullptr;
+    ImFont* m_overlayFont = nullptr;
+};
+
+}  // namespace kiko::window

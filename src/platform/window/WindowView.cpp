@@ -1,0 +1,73 @@
+#include "platform/window/WindowView.h"
+
+#include "platform/device/Device.h"
+#include "platform/sdk/ads/TestAdNetwork.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <chrono>
+
+namespace kiko::window {
+
+WindowView::WindowView(Engine& engine, Window& window, std::function<void()> back)
+    : m_engine(engine),
+      m_window(window),
+      m_ui(engine),
+      m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoProfile(); }}),
+      m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {}
+
+WindowView::~WindowView() { m_engine.RemoveSystem(m_system); }
+
+Canvas WindowView::CurrentCanvas() const {
+    const Vector2 drawable = m_window.DrawableSize();
+    return Canvas{static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), drawable.x, drawable.y};
+}
+
+void WindowView::Render() {
+    const Canvas canvas = CurrentCanvas();
+    m_snapshot.Read(m_engine);
+    m_world.Draw(m_snapshot, canvas);
+    m_window.BeginUiFrame();
+    m_input.FeedImGui();
+    ImGui::NewFrame();
+    m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(), *m_window.TextFont());
+    m_overlay.Draw(m_engine.Service<ads::TestAdNetwork>(), canvas, *m_window.OverlayFont());
+    m_window.EndUiFrame();
+}
+
+Image WindowView::Capture() {
+    Render();
+    return m_window.ReadPixels();
+}
+
+void WindowView::Screenshot(const std::filesystem::path& file) {
+    WritePng(file, Capture());
+    Log::Info("Screenshot written to " + file.string());
+}
+
+void WindowView::Step() {
+    Render();
+    m_window.Present();
+    m_input.Pump(CurrentCanvas(), m_overlay);
+    m_overlay.Apply(m_engine.Service<ads::TestAdNetwork>());
+}
+
+void WindowView::ScreenshotIntoProfile() {
+    const std::filesystem::path& profile = m_engine.Config().profile;
+    if (profile.empty()) {
+        Log::Warning("No profile folder to write the screenshot into");
+        return;
+    }
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::filesystem::path file =
+        profile / "screenshots" / fmt::format("kiko-{:%Y%m%d-%H%M%S}-{}.png", now, ++m_shots);
+    try {
+        Screenshot(file);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Screenshot failed: ") + e.what());
+    }
+}
+
+}  // namespace kiko::window

@@ -1,0 +1,379 @@
+// Sections: meshes; shaders; drawing.
+
+#include "platform/window/WorldRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace kiko::window {
+namespace {
+
+constexpr Vector3 kSky{0.58f, 0.74f, 0.9f};
+constexpr Vector3 kBackdrop{0.78f, 0.82f, 0.88f};
+constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
+constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
+constexpr float kGroundSize = 800;
+constexpr int kPointsPerCloud = 24;
+// Light travels down and forward-left.
+const Vector3 kLight = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
+
+// ---- Meshes: unit shapes centred on the origin ---------------------------------------------
+
+template <class V>
+void Quad(std::vector<V>& v, std::vector<std::uint32_t>& i, Vector3 normal, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    const auto base = static_cast<std::uint32_t>(v.size());
+    for (const Vector3& p : {a, b, c, d}) v.push_back({p, normal});
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
+}
+
+template <class V>
+void BoxMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            Vector3 n(0);
+            n[axis] = sign;
+            Vector3 u(0), w(0);
+            u[(axis + 1) % 3] = 0.5f;
+            w[(axis + 2) % 3] = 0.5f;
+            const Vector3 c = n * 0.5f;
+            Quad(v, i, n, c - u - w, c + u - w, c + u + w, c - u + w);
+        }
+    }
+}
+
+template <class V>
+void SphereMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
+    constexpr int kRings = 16;
+    constexpr int kSegments = 24;
+    for (int r = 0; r <= kRings; ++r) {
+        const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
+        for (int s = 0; s <= kSegments; ++s) {
+            const float azimuth = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+            const Vector3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
+            v.push_back({n * 0.5f, n});
+        }
+    }
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + s);
+            const auto b = a + kSegments + 1;
+            for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) i.push_back(k);
+        }
+}
+
+template <class V>
+void CylinderMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
+    constexpr int kSegments = 24;
+    for (int s = 0; s < kSegments; ++s) {
+        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(s + 1) / kSegments;
+        const Vector3 p0(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f);
+        const Vector3 p1(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f);
+        const Vector3 up(0, 0.5f, 0);
+        // Side with per-vertex normals, then the two caps as thin wedges.
+        const auto base = static_cast<std::uint32_t>(v.size());
+        v.push_back({p0 - up, glm::normalize(p0)});
+        v.push_back({p1 - up, glm::normalize(p1)});
+        v.push_back({p1 + up, glm::normalize(p1)});
+        v.push_back({p0 + up, glm::normalize(p0)});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
+        Quad(v, i, Vector3(0, 1, 0), up, up, p1 + up, p0 + up);
+        Quad(v, i, Vector3(0, -1, 0), -up, -up, p0 - up, p1 - up);
+    }
+}
+
+template <class V>
+void PlaneMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
+    Quad(v, i, Vector3(0, 1, 0), {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f});
+}
+
+// ---- Shaders --------------------------------------------------------------------------------
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormal * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLight;
+uniform vec3 uEye;
+uniform vec3 uSky;
+void main() {
+    vec3 color = uColor.rgb;
+    vec3 n = normalize(vNormal);
+    // Level surfaces carry a one-metre checker, so that movement shows.
+    if (abs(n.y) > 0.9) color *= mix(0.9, 1.0, mod(floor(vWorld.x) + floor(vWorld.z), 2.0));
+    if (uLit == 1) color *= 0.4 + 0.6 * max(dot(n, -uLight), 0.0);
+    float fog = clamp((length(vWorld - uEye) - 80.0) / 220.0, 0.0, 1.0);
+    oColor = vec4(mix(color, uSky, fog), uColor.a);
+}
+)";
+
+constexpr const char* kPointVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    gl_PointSize = 6.0;
+}
+)";
+
+constexpr const char* kPointFragment = R"(#version 330 core
+out vec4 oColor;
+uniform vec4 uColor;
+void main() { oColor = uColor; }
+)";
+
+unsigned Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 1024> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("the window's shader does not compile: ") + log.data());
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        throw std::runtime_error("the window's shaders do not link");
+    }
+    return program;
+}
+
+// Directions spread evenly over a sphere (a golden-angle spiral), the same every frame.
+Vector3 CloudDirection(int index) {
+    const float y = 1 - 2 * (static_cast<float>(index) + 0.5f) / kPointsPerCloud;
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+    const float angle = static_cast<float>(index) * 2.39996323f;
+    return {r * std::cos(angle), y, r * std::sin(angle)};
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer() {
+    m_program = Link(kVertex, kFragment);
+    m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
+    m_uModel = glGetUniformLocation(m_program, "uModel");
+    m_uNormal = glGetUniformLocation(m_program, "uNormal");
+    m_uColor = glGetUniformLocation(m_program, "uColor");
+    m_uLit = glGetUniformLocation(m_program, "uLit");
+    m_uLight = glGetUniformLocation(m_program, "uLight");
+    m_uEye = glGetUniformLocation(m_program, "uEye");
+    m_uSky = glGetUniformLocation(m_program, "uSky");
+    m_pointProgram = Link(kPointVertex, kPointFragment);
+    m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
+    m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
+
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> i;
+    auto make = [&](auto build) {
+        v.clear();
+        i.clear();
+        build(v, i);
+        return Upload(v, i);
+    };
+    m_box = make([](auto& a, auto& b) { BoxMesh(a, b); });
+    m_sphere = make([](auto& a, auto& b) { SphereMesh(a, b); });
+    m_cylinder = make([](auto& a, auto& b) { CylinderMesh(a, b); });
+    m_plane = make([](auto& a, auto& b) { PlaneMesh(a, b); });
+
+    glGenVertexArrays(1, &m_pointVao);
+    glGenBuffers(1, &m_pointVbo);
+    glBindVertexArray(m_pointVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glBindVertexArray(0);
+}
+
+WorldRenderer::~WorldRenderer() {
+    for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) {
+        glDeleteVertexArrays(1, &mesh->vao);
+        glDeleteBuffers(1, &mesh->vbo);
+        glDeleteBuffers(1, &mesh->ebo);
+    }
+    glDeleteVertexArrays(1, &m_pointVao);
+    glDeleteBuffers(1, &m_pointVbo);
+    glDeleteProgram(m_program);
+    glDeleteProgram(m_pointProgram);
+}
+
+WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    Mesh mesh;
+    mesh.count = static_cast<int>(indices.size());
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ebo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));  // NOLINT: GL's offset convention
+    glBindVertexArray(0);
+    return mesh;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+
+void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
+    glUniform1i(m_uLit, lit ? 1 : 0);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void WorldRenderer::DrawShape(const Shape& shape) const {
+    const Vector3 s = shape.size;
+    switch (shape.mesh) {
+        case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
+        case MeshRenderer::Mesh::Sphere: DrawMesh(m_sphere, glm::scale(shape.model, s), shape.color, shape.lit); break;
+        case MeshRenderer::Mesh::Plane:
+            DrawMesh(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z)), shape.color, shape.lit);
+            break;
+        case MeshRenderer::Mesh::Capsule: {
+            // A cylinder between two half-spheres of the capsule's width.
+            const float width = std::max(s.x, s.z);
+            const float body = std::max(0.0f, s.y - width);
+            const Vector3 cap(s.x, width, s.z);
+            for (float end : {-0.5f, 0.5f})
+                DrawMesh(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap), shape.color,
+                         shape.lit);
+            if (body > 0) DrawMesh(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)), shape.color, shape.lit);
+            break;
+        }
+    }
+}
+
+void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
+    if (snapshot.particles.empty()) return;
+    m_points.clear();
+    for (const ParticleCloud& cloud : snapshot.particles) {
+        const float radius = 0.2f + 0.8f * cloud.phase;
+        for (int k = 0; k < kPointsPerCloud; ++k)
+            m_points.push_back(cloud.position + Vector3(0, 0.5f, 0) + CloudDirection(k) * radius);
+    }
+    glUseProgram(m_pointProgram);
+    glUniformMatrix4fv(m_uPointViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    glUniform4f(m_uPointColor, kParticle.r, kParticle.g, kParticle.b, kParticle.a);
+    glBindVertexArray(m_pointVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(Vector3)), m_points.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size()));
+}
+
+void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
+    m_canvas = canvas;
+    const Vector2 origin = canvas.Origin();
+    const Vector2 size = canvas.Size();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(canvas.windowWidth), static_cast<GLsizei>(canvas.windowHeight));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const auto x = static_cast<GLint>(std::lround(origin.x));
+    const auto y = static_cast<GLint>(std::lround(canvas.windowHeight - origin.y - size.y));
+    glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
+    m_hasCamera = snapshot.camera.has_value();
+    const Vector3 clear = m_hasCamera ? kSky : kBackdrop;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_hasCamera) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+
+    const CameraView& camera = *snapshot.camera;
+    const Vector3 forward = camera.rotation * Vector3(0, 0, 1);
+    const Vector3 up = camera.rotation * Vector3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(camera.position, camera.position + forward, up);
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), size.x / std::max(size.y, 1.0f), 0.1f, 600.0f);
+    m_viewProj = projection * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_program);
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
+    glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
+    glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
+
+    // The ground follows the camera across the level; its checker stays put in the world.
+    const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
+    DrawMesh(m_plane, glm::scale(ground, Vector3(kGroundSize, 1, kGroundSize)), kGround, true);
+    for (const Shape& shape : snapshot.shapes) DrawShape(shape);
+    DrawParticles(snapshot);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(canvas.windowWidth), static_cast<GLsizei>(canvas.windowHeight));
+}
+
+std::optional<Vector2> WorldRenderer::Project(const Vector3& world) const {
+    if (!m_hasCamera) return std::nullopt;
+    const glm::vec4 clip = m_viewProj * glm::vec4(world, 1);
+    if (clip.w <= 1e-5f) return std::nullopt;
+    const Vector2 ndc(clip.x / clip.w, clip.y / clip.w);
+    const Vector2 origin = m_canvas.Origin();
+    const Vector2 size = m_canvas.Size();
+    return Vector2(origin.x + (ndc.x + 1) / 2 * size.x, origin.y + (1 - ndc.y) / 2 * size.y);
+}
+
+}  // namespace kiko::window

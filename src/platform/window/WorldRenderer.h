@@ -1,0 +1,59 @@
+#pragma once
+// Draws the 3D part of a snapshot with OpenGL 3.3: every shape as its primitive in its colour
+// under one directional light, a ground reaching the horizon, particle clouds as points, all seen
+// from the snapshot's camera. Needs the window's GL context current for its whole life.
+
+#include "platform/window/Canvas.h"
+#include "platform/window/Snapshot.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kiko::window {
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+    ~WorldRenderer();
+
+    /// Clears the window and draws the world into the canvas (only a backdrop without a camera).
+    void Draw(const Snapshot& snapshot, const Canvas& canvas);
+    /// Where a world point appeared in the last drawn frame, in window pixels; nothing when it
+    /// was behind the camera or no camera was live.
+    [[nodiscard]] std::optional<Vector2> Project(const Vector3& world) const;
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int count = 0;
+    };
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+    };
+
+    static Mesh Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
+    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const;
+    void DrawShape(const Shape& shape) const;
+    void DrawParticles(const Snapshot& snapshot);
+
+    unsigned m_program = 0;
+    int m_uViewProj = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uLit = -1, m_uLight = -1, m_uEye = -1,
+        m_uSky = -1;
+    unsigned m_pointProgram = 0;
+    int m_uPointViewProj = -1, m_uPointColor = -1;
+    unsigned m_pointVao = 0, m_pointVbo = 0;
+    std::vector<Vector3> m_points;
+    Mesh m_box, m_sphere, m_cylinder, m_plane;
+
+    bool m_hasCamera = false;
+    glm::mat4 m_viewProj{1};
+    Canvas m_canvas;
+};
+
+}  // namespace kiko::window
