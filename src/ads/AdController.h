@@ -220,6 +220,9 @@ public:
     void ShowRewardedInterstitialAd();
     /// Shows the app-open ad.
     void ShowAdIfAvailable();
+    /// The full-screen ad of ours that was on screen is gone (closed, or its show failed): requests
+    /// are served again, and the next resume may show an app-open ad.
+    void FullScreenAdEnded();
     [[nodiscard]] bool IsStaticAdAvailable() const;
     [[nodiscard]] bool IsStaticAdIsAvailable() const { return IsStaticAdAvailable(); }
     [[nodiscard]] bool IsInterstitialAdAvailable() const;
@@ -281,8 +284,14 @@ private:
     Routine checkingPing();
     void OnInternetProcessComplete(QuonInternetAvailability::ConnectionResult result);
     void FetchFireBase();
-    /// Applies one remote key to every configured name that contains it.
-    void ApplyRemoteKey(const std::string& key, const remoteconfig::ConfigValue& value);
+    /// Applies one remote key to every configured name that contains it; true when it was the
+    /// app-open-at-start switch.
+    bool ApplyRemoteKey(const std::string& key, const remoteconfig::ConfigValue& value);
+    /// The app-open-at-start switch: both flags, then the launcher's start step.
+    static void ApplyAppOpenAtStart(bool show);
+    /// After a failed fetch: the values active now, and the app-open start they (or the built-in
+    /// switch) call for.
+    void ApplyActiveValues();
     void HandleInitCompleteAction(const ads::InitializationStatus& status);
     Routine LoadingAds();
     Routine DecideForReward();
@@ -294,9 +303,18 @@ private:
     [[nodiscard]] bool isAdmobRWInterstitialAdAvailable() const { return rewardedInterstitialAd != nullptr; }
     /// The app-open ad is held and not expired.
     [[nodiscard]] bool IsAdAvailable() const;
-    /// Clears the kind's guard and marks that a full-screen ad of the controller was on screen.
-    void MarkShown(bool& guard);
-
+    /// Clears the kind's guard and marks `ad` of kind `type` as on screen until it ends.
+    void MarkShown(bool& guard, std::shared_ptr<ads::FullScreenAd> ad, AdType type);
+    /// A show request while one of our full-screen ads is on screen is not served; true then.
+    bool IgnoredWhileAdOnScreen(AdType type);
+    [[nodiscard]] bool IsOnScreen(const std::shared_ptr<ads::FullScreenAd>& ad) const {
+        return ad && ad == m_onScreen;
+    }
+    /// A banner view whose load failed (not loading, not destroyed): the next display request
+    /// loads it again.
+    [[nodiscard]] static bool LoadFailed(const ads::BannerView& view, bool requesting) {
+        return !view.IsLoaded() && !view.IsDestroyed() && !requesting;
+    }
 
     // Full-screen callbacks.
     void Callback_StaticAdLoaded();
@@ -352,6 +370,12 @@ private:
     }
 
     RoutineHandle m_noRewardNotice;
+    /// Our full-screen ad on screen and its kind; none between ads. While one is up, requests
+    /// that would replace or destroy it wait for its close.
+    std::shared_ptr<ads::FullScreenAd> m_onScreen;
+    AdType m_onScreenType = AdType::STATIC;
+    /// An on-demand rewarded request waits for its load: a failed one answers no-video.
+    bool m_rewardedRequestWaiting = false;
     /// The rewarded ad whose reward is being decided: kept until the decision, so that an earned
     /// reward reported just after the close still counts, then released so a later one cannot.
     std::shared_ptr<ads::FullScreenAd> m_deciding;

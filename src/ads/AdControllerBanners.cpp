@@ -1,5 +1,7 @@
 // The ad controller's banners: the standard banner (hidden during full-screen ads), the adaptive
-// banner and the native (medium-rectangle) banner, with their callbacks.
+// banner and the native (medium-rectangle) banner, with their callbacks. A view that failed to
+// load loads again at the next request or display (nothing retries by itself); with ads removed
+// no banner is requested or shown again.
 
 #include "ads/AdController.h"
 
@@ -21,6 +23,8 @@ void AdController::ShowBannerAd(BannerAdTypes type) {
 }
 
 void AdController::RequestBannerAd() {
+    // Every way to the standard banner passes here: with ads removed none comes back.
+    if (!AdConstants::shouldDisplayAds()) return;
     BannerBgManager* bg = bannerBGScript.Get();
     if (ANDROID_Banner.empty() || isBannerAdBeingRequested || !AdConstants::showBannerAd) {
         if (bg) bg->SetDefaultBannerSize();
@@ -28,24 +32,29 @@ void AdController::RequestBannerAd() {
     }
     Log::Info("------ REQUESTING BANNER AD -------");
     Banner_adSize = HasSmartbanner ? ads::AdSize::SmartBanner : ads::AdSize::Banner;
-    if (bannerView) {
+    if (bannerView && !LoadFailed(*bannerView, isBannerAdBeingRequested)) {
         Log::Info("------ BANNER AD LOADED -------");
         if (bg) bg->SetBannerSize(*bannerView);
         bannerView->Show();
         BannerAdLoadingSuccessful();
         return;
     }
-    bannerView = std::make_shared<ads::BannerView>(ANDROID_Banner, Banner_adSize, banner_Position);
-    if (bg) bg->SetBannerSize(*bannerView);
-    bannerView->OnAdLoaded = Bind(&AdController::Callback_BannerAdLoaded);
-    bannerView->OnAdFailedToLoad = Bind(&AdController::Callback_BannerAdLoadFailed);
-    bannerView->OnAdOpening = Bind(&AdController::Callback_BannerAdShowing);
-    if (sendAdPaidEvents) bannerView->OnPaidEvent = Bind(&AdController::Callback_BannerAdPaidEvent);
+    if (!bannerView) {
+        bannerView = std::make_shared<ads::BannerView>(ANDROID_Banner, Banner_adSize, banner_Position);
+        if (bg) bg->SetBannerSize(*bannerView);
+        bannerView->OnAdLoaded = Bind(&AdController::Callback_BannerAdLoaded);
+        bannerView->OnAdFailedToLoad = Bind(&AdController::Callback_BannerAdLoadFailed);
+        bannerView->OnAdOpening = Bind(&AdController::Callback_BannerAdShowing);
+        if (sendAdPaidEvents) bannerView->OnPaidEvent = Bind(&AdController::Callback_BannerAdPaidEvent);
+    } else {
+        bannerView->Show();  // it may have been hidden under a full-screen ad meanwhile
+    }
     isBannerAdBeingRequested = true;
     bannerView->LoadAd({});
 }
 
 void AdController::RequestAdaptiveBannerAd() {
+    if (!AdConstants::shouldDisplayAds()) return;
     if (adaptiveBannerView) adaptiveBannerView->Destroy();
     Log::Info("------ REQUESTING ADAPTIVE BANNER AD -------");
     adaptiveBannerView = std::make_shared<ads::BannerView>(
@@ -60,24 +69,31 @@ void AdController::RequestAdaptiveBannerAd() {
 }
 
 void AdController::RequestNativeBannerAd(int /*width*/, ads::AdPosition /*adaptivBanner_Pos*/) {
+    if (!AdConstants::shouldDisplayAds()) return;
     Log::Info("------ REQUESTING NATIVE BANNER AD -------");
-    if (nativeBannerView) {
+    if (nativeBannerView && !LoadFailed(*nativeBannerView, isNativeBannerAdBeingRequested)) {
         nativeBannerView->Show();
         return;
     }
-    nativeBannerView = std::make_shared<ads::BannerView>(ANDROID_NativeBanner, ads::AdSize::MediumRectangle,
-                                                         nativebannerPosition);
-    nativeBannerView->OnAdLoaded = Bind(&AdController::Callback_NativeBannerAdLoaded);
-    nativeBannerView->OnAdFailedToLoad = Bind(&AdController::Callback_NativeBannerAdLoadFailed);
-    nativeBannerView->OnAdOpening = Bind(&AdController::Callback_NativeBannerAdShowing);
-    if (sendAdPaidEvents) nativeBannerView->OnPaidEvent = Bind(&AdController::Callback_NativeBannerAdPaidEvent);
+    if (!nativeBannerView) {
+        nativeBannerView = std::make_shared<ads::BannerView>(ANDROID_NativeBanner, ads::AdSize::MediumRectangle,
+                                                             nativebannerPosition);
+        nativeBannerView->OnAdLoaded = Bind(&AdController::Callback_NativeBannerAdLoaded);
+        nativeBannerView->OnAdFailedToLoad = Bind(&AdController::Callback_NativeBannerAdLoadFailed);
+        nativeBannerView->OnAdOpening = Bind(&AdController::Callback_NativeBannerAdShowing);
+        if (sendAdPaidEvents) nativeBannerView->OnPaidEvent = Bind(&AdController::Callback_NativeBannerAdPaidEvent);
+    } else {
+        nativeBannerView->Show();  // the level-complete menu may have hidden it meanwhile
+    }
     isNativeBannerAdBeingRequested = true;
     nativeBannerView->LoadAd({});
 }
 
 void AdController::DisplayBannerAd() {
-    if (bannerView) bannerView->Show();
-    else RequestBannerAd();
+    if (bannerView && AdConstants::shouldDisplayAds() && !LoadFailed(*bannerView, isBannerAdBeingRequested))
+        bannerView->Show();
+    else
+        RequestBannerAd();
 }
 
 void AdController::HideBannerAd(BannerAdTypes type) {

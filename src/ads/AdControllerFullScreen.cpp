@@ -7,13 +7,19 @@
 #include "ads/TierBasedAdManager.h"
 #include "game/MenuManager.h"
 
+#include <fmt/format.h>
+
 namespace kiko {
 
 namespace {
 ads::AdRequest CreateAdRequest() { return {}; }
+bool IsRewardedKind(AdController::AdType type) {
+    return type == AdController::AdType::REWARDED || type == AdController::AdType::REWARDED_INTERSTITIAL;
+}
 }  // namespace
 
 void AdController::ShowAd(AdType type) {
+    if (IgnoredWhileAdOnScreen(type)) return;
     const bool internet = AdConstants::GetInternetStatus();
     switch (type) {
         case AdType::STATIC:
@@ -64,6 +70,8 @@ void AdController::LoadAd(AdType type) {
                 if (!isAdmobRWAdAvailable()) RequestAndLoadRewardedAd();
                 return;
             }
+            // On demand, this is the player's request for a rewarded ad.
+            if (IgnoredWhileAdOnScreen(type)) return;
             if (isAdmobRWAdAvailable()) {
                 ShowAd(AdType::REWARDED);
                 return;
@@ -74,6 +82,15 @@ void AdController::LoadAd(AdType type) {
                 menus->InstantiateMenu(menus->NoVideoAlert);
             }
             RequestAndLoadRewardedAd();
+            // The player asks again once the ad has loaded; a load that fails, or one that cannot
+            // be made here (no internet, the kind switched off), answers no-video so that nothing
+            // waits for an ad that will not come.
+            if (isRewardedAdBeingRequested) {
+                m_rewardedRequestWaiting = true;
+            } else {
+                isNoRewardedCalled = false;
+                showNoRewardedAdDialog();
+            }
             return;
         case AdType::REWARDED_INTERSTITIAL:
             if (!rewardedInterstitialAd) RequestAndLoadRewardedInterstitialAd();
@@ -85,8 +102,9 @@ void AdController::LoadAd(AdType type) {
 // ---- Requests
 
 void AdController::RequestAndLoadStaticlAd() {
+    // The ad on screen is not replaced: its close requests the next one.
     if (ANDROID_Static.empty() || !AdConstants::shouldDisplayAds() || !AdConstants::GetInternetStatus() ||
-        !AdConstants::showStaticAd)
+        !AdConstants::showStaticAd || IsOnScreen(staticAd))
         return;
     Log::Info("------ REQUESTING STATIC AD -------");
     if (staticAd) staticAd->Destroy();
@@ -107,7 +125,7 @@ void AdController::RequestAndLoadInterstitialAd() {
 
 void AdController::RequestAndLoadRewardedAd() {
     if (ANDROID_Rewarded.empty() || !AdConstants::GetInternetStatus() || isRewardedAdBeingRequested ||
-        !AdConstants::showRewardedAd)
+        !AdConstants::showRewardedAd || IsOnScreen(rewardedAd))
         return;
     Log::Info("------ REQUESTING REWARDED AD -------");
     // The previous ad goes with its last holder (a reward decision may still wait for it).
@@ -150,6 +168,12 @@ void AdController::RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::Rewar
         Callback_RewardedInterstitialAdLoadFailed(*error);
         return;
     }
+    if (IsOnScreen(rewardedInterstitialAd)) {
+        // The ad on screen stays until its close, which loads the next one.
+        isRewardedInterstitialAdBeingRequested = false;
+        ad->Destroy();
+        return;
+    }
     if (rewardedInterstitialAd && rewardedInterstitialAd != ad) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd = std::move(ad);
     Callback_RewardedInterstitialAdLoaded();
@@ -173,18 +197,39 @@ void AdController::LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const 
 
 // ---- Shows
 
-void AdController::MarkShown(bool& guard) {
+void AdController::MarkShown(bool& guard, std::shared_ptr<ads::FullScreenAd> ad, AdType type) {
     guard = false;
     AdConstants::IsAdWasShowing = true;
     AppOpenAdManager::ResumeFromAds = true;
     AppOpenAdManager::ControllerAdOnScreen = true;
+    m_onScreen = std::move(ad);
+    m_onScreenType = type;
+}
+
+void AdController::FullScreenAdEnded() {
+    m_onScreen = nullptr;
+    AppOpenAdManager::ControllerAdEnded();
+}
+
+// One full-screen ad at a time. A second show would fail and clear the state of the ad on screen,
+// a load would replace or destroy it (its close would never come), and a fallback would open a
+// cross promotion over it. A rewarded request is answered by the rewarded ad on screen; under
+// any other ad it hears no-video.
+bool AdController::IgnoredWhileAdOnScreen(AdType type) {
+    if (!m_onScreen) return false;
+    Log::Info(fmt::format("------ {} REQUEST IGNORED: AN AD IS ON SCREEN -------", EnumName(type)));
+    if (IsRewardedKind(type) && !IsRewardedKind(m_onScreenType)) {
+        isNoRewardedCalled = false;
+        showNoRewardedAdDialog();
+    }
+    return true;
 }
 
 void AdController::ShowStaticAd(bool /*isShowLoading*/) {
     cur_AdType = AdType::STATIC;
     const bool loaded = staticAd && staticAd->IsLoaded();
     if (loaded && AdConstants::showStaticAd && DateTime::Now() > currentTime_Static + std::chrono::seconds(showAdDelay)) {
-        MarkShown(isStaticAdBeingRequested);
+        MarkShown(isStaticAdBeingRequested, staticAd, AdType::STATIC);
         staticAd->Show();
         return;
     }
@@ -195,18 +240,22 @@ void AdController::ShowStaticAd(bool /*isShowLoading*/) {
 
 void AdController::ShowInterstitialAd(bool /*isShowLoading*/) {
     cur_AdType = AdType::INTERSTITIAL;
-    if (interstitialAd && interstitialAd->IsLoaded() && AdConstants::showInterstitialAd) {
-        MarkShown(isInterstitialAdBeingRequested);
-        TierBasedAdManager::Instance().ShowAdIfAvailable();
+    TierBasedAdManager& tiers = TierBasedAdManager::Instance();
+    if (IsInterstitialAdAvailable() && AdConstants::showInterstitialAd) {
+        tiers.ShowAdIfAvailable();
+        // Only an ad the manager handed over is on screen (it keeps back one 4 hours old).
+        if (tiers.isShowingAd) MarkShown(isInterstitialAdBeingRequested, tiers.interstitialAd, AdType::INTERSTITIAL);
         return;
     }
     ShowStaticAd(false);
     Log::Info("------ INTERSTITIAL AD IS NOT READY YET -------");
+    // After a round of failed loads nothing else asks again: a new round, from tier 1.
+    if (!IsInterstitialAdAvailable() && !tiers.isAdBeingRequested) LoadAd(AdType::INTERSTITIAL);
 }
 
 void AdController::ShowRewardedAd() {
     if (isAdmobRWAdAvailable() && AdConstants::showRewardedAd) {
-        MarkShown(isRewardedAdBeingRequested);
+        MarkShown(isRewardedAdBeingRequested, rewardedAd, AdType::REWARDED);
         rewardedAd->Show();
         return;
     }
@@ -216,7 +265,7 @@ void AdController::ShowRewardedAd() {
 
 void AdController::ShowRewardedInterstitialAd() {
     if (rewardedInterstitialAd && AdConstants::showRewardedInterstitialAd) {
-        MarkShown(isRewardedInterstitialAdBeingRequested);
+        MarkShown(isRewardedInterstitialAdBeingRequested, rewardedInterstitialAd, AdType::REWARDED_INTERSTITIAL);
         rewardedInterstitialAd->Show(Bind(&AdController::Callback_RewardedInterstitialAdEarnedReward));
         return;
     }
@@ -264,7 +313,7 @@ bool AdController::isAdmobRWAdAvailable() const { return rewardedAd && rewardedA
 bool AdController::IsAdAvailable() const { return openAd && DateTime::Now() < appOpenExpireTime; }
 
 void AdController::DestroyInterstitialAd() {
-    if (interstitialAd) interstitialAd->Destroy();
+    if (interstitialAd && !IsOnScreen(interstitialAd)) interstitialAd->Destroy();
     interstitialAd = nullptr;
 }
 
@@ -292,7 +341,7 @@ void AdController::Callback_StaticAdShowing() {
 }
 
 void AdController::Callback_StaticAdShowingFailed(const ads::AdError& /*error*/) {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED STATIC AD ------");
     isStaticAdBeingRequested = false;
@@ -300,7 +349,7 @@ void AdController::Callback_StaticAdShowingFailed(const ads::AdError& /*error*/)
 }
 
 void AdController::Callback_StaticAdClosed() {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED STATIC AD ------");
     isStaticAdBeingRequested = false;
@@ -319,6 +368,7 @@ void AdController::Callback_StaticAdPaidEvent(const ads::AdValue& value) {
 void AdController::Callback_RewardedAdLoaded() {
     Log::Info("(------ REWARDED AD LOADED ------");
     isRewardedAdBeingRequested = false;
+    m_rewardedRequestWaiting = false;
     RewardedAdLoaded();
 }
 
@@ -326,6 +376,11 @@ void AdController::Callback_RewardedAdLoadFailed(const ads::AdError& /*error*/) 
     Log::Info("(------ LOAD FAILED REWARDED AD ------");
     isRewardedAdBeingRequested = false;
     RewardedAdLoadFailed();
+    if (m_rewardedRequestWaiting) {
+        m_rewardedRequestWaiting = false;
+        isNoRewardedCalled = false;
+        showNoRewardedAdDialog();
+    }
 }
 
 void AdController::Callback_RewardedAdShowing() {
@@ -338,7 +393,7 @@ void AdController::Callback_RewardedAdShowing() {
 }
 
 void AdController::Callback_RewardedAdShowingFailed(const ads::AdError& /*error*/) {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED REWARDED AD ------");
     isRewardedAdBeingRequested = false;
@@ -354,7 +409,7 @@ void AdController::Callback_RewardedAdEarnedReward(const ads::Reward& /*reward*/
 }
 
 void AdController::Callback_RewardedAdClosed() {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED REWARDED AD ------");
     isRewardedAdBeingRequested = false;
@@ -394,7 +449,7 @@ void AdController::Callback_RewardedInterstitialAdShowing() {
 }
 
 void AdController::Callback_RewardedInterstitialAdShowingFailed(const ads::AdError& /*error*/) {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------");
     isNoRewardedCalled = false;
@@ -411,7 +466,7 @@ void AdController::Callback_RewardedInterstitialAdEarnedReward(const ads::Reward
 }
 
 void AdController::Callback_RewardedInterstitialAdClosed() {
-    AppOpenAdManager::ControllerAdEnded();
+    FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
     Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
     AdConstants::IsAdWasShowing = true;

@@ -1,5 +1,6 @@
 // The ad controller's remote configuration: fetched before the ads SDK starts, it may replace the
-// device-tiering texts, the static-ad delay and some switches of the ad plug-in.
+// device-tiering texts, the static-ad delay and some switches of the ad plug-in. A failed fetch
+// applies the values active now instead, so the app-open ads start either way.
 
 #include "ads/AdController.h"
 
@@ -52,6 +53,7 @@ void AdController::FetchComplete(remoteconfig::TaskStatus status) {
                 return;
             case FetchStatus::Failure:
                 Log::Info(AdConstants::Colorize("Firebase Local Json Activated", "red", true));
+                ApplyActiveValues();
                 InitializeAdmob();
                 if (info.LastFetchFailureReason == FailureReason::Throttled)
                     Log::Info("Fetch throttled until " + DateTimeText(info.ThrottledEndTime));
@@ -77,11 +79,30 @@ void AdController::FetchKeysFromFirebase() {
     InitializeAdmob();
 }
 
+void AdController::ApplyActiveValues() {
+    bool appOpenApplied = false;
+    try {
+        for (const auto& [key, value] : RemoteConfig::DefaultInstance().AllValues())
+            appOpenApplied = ApplyRemoteKey(key, value) || appOpenApplied;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+    // Without a fetch the app-open ads still start, by the switch in force.
+    if (!appOpenApplied) ApplyAppOpenAtStart(AdConstants::ShowAOAonGameStart);
+}
+
+void AdController::ApplyAppOpenAtStart(bool show) {
+    AdConstants::ShowAOAonGameStart = show;
+    AppOpenAdManager::ConfigOpenApp = show;
+    if (AppOpenAdLauncher* launcher = AppOpenAdLauncher::Instance()) launcher->AwakeOpen();
+    Log::Info(std::string("ShowAOAonGameStart = ") + Text(show));
+}
+
 void AdController::FirebaseRemoteConfigSuccess(const remoteconfig::Values& /*values*/) {
     if (!onFirebaseRemoteConfigSuccess.Empty()) onFirebaseRemoteConfigSuccess.Raise(fetchValue);
 }
 
-void AdController::ApplyRemoteKey(const std::string& key, const ConfigValue& value) {
+bool AdController::ApplyRemoteKey(const std::string& key, const ConfigValue& value) {
     const auto matches = [&key](const std::string& name) { return name.find(key) != std::string::npos; };
     try {
         if (matches(remoteConfigJsonVariablsName) && !value.StringValue().empty())
@@ -99,12 +120,10 @@ void AdController::ApplyRemoteKey(const std::string& key, const ConfigValue& val
         if (matches(SendLevelAnalytics)) {
             AdConstants::SendLevelAnalytics = value.BooleanValue();
         } else if (matches(ShowAOAonGameStart)) {
-            const bool show = value.BooleanValue();
-            AdConstants::ShowAOAonGameStart = show;
-            AppOpenAdManager::ConfigOpenApp = show;
-            if (AppOpenAdLauncher* launcher = AppOpenAdLauncher::Instance()) launcher->AwakeOpen();
-            Log::Info(std::string("ShowAOAonGameStart = ") + Text(show));
+            ApplyAppOpenAtStart(value.BooleanValue());
+            return true;
         }
+        return false;
     } catch (const remoteconfig::ValueError& e) {
         throw std::runtime_error("Remote key " + key + ": " + e.what());
     }

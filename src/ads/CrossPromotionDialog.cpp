@@ -2,6 +2,7 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
+#include "ads/AppOpenAdManager.h"
 #include "ads/CrossPromoManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -37,7 +38,7 @@ void ShowText(const Ref<Text>& label, std::string text) {
 void CrossPromotionDialog::SetCrossPromotion(Asset<CrossPromoCreater> card, bool isRewarded) {
     m_card = std::move(card);
     m_isRewarded = isRewarded;
-    Time::SetTimeScale(0);
+    m_timeStop.Stop();
     HideNativeBanner();
     if (!m_subscribed) {
         // A native banner that loads while the dialog is up would cover it.
@@ -77,7 +78,11 @@ void CrossPromotionDialog::HideNativeBanner() {
 }
 
 void CrossPromotionDialog::OnGetClicked() {
-    if (m_card) Application::OpenURL(kStorePage + m_card->bundle_Id);
+    if (!m_card) return;
+    // The player leaves for the store; the resume that brings them back is ours, like the return
+    // from one of the controller's ads.
+    AppOpenAdManager::ResumeFromAds = true;
+    Application::OpenURL(kStorePage + m_card->bundle_Id);
 }
 
 void CrossPromotionDialog::OnCloseClicked() {
@@ -85,7 +90,7 @@ void CrossPromotionDialog::OnCloseClicked() {
     if (m_closed) return;
     m_closed = true;
     if (Button* close = closeButton.Get()) close->interactable = false;
-    Time::SetTimeScale(1);
+    m_timeStop.Resume();
     if (AdController* controller = AdController::instance.Get()) {
         if (m_isRewarded)
             controller->GaveReward();
@@ -99,6 +104,7 @@ void CrossPromotionDialog::OnCloseClicked() {
 }
 
 void CrossPromotionDialog::OnDestroy() {
+    m_timeStop.Resume();
     if (m_subscribed) AdController::nativeBannerShowMethod.Unsubscribe(m_nativeBannerToken);
     m_subscribed = false;
 }

@@ -4,6 +4,7 @@
 // card, otherwise the close of the static or interstitial ad it replaced).
 
 #include "ads/CrossPromoCreater.h"
+#include "ads/GameTimeStop.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/Button.h"
@@ -33,10 +34,11 @@ public:
     /// Shows `card` and pauses game time; a rewarded showing grants the reward on close and can
     /// be closed only after the countdown. Keeps the controller's native banner hidden meanwhile.
     void SetCrossPromotion(Asset<CrossPromoCreater> card, bool isRewarded);
-    /// The get button: opens the store page of the card's app.
+    /// The get button: opens the store page of the card's app; coming back from the store shows
+    /// no app-open ad.
     void OnGetClicked();
-    /// The close button: resumes game time, reports to the ad controller and closes the dialog.
-    /// Only the first close counts.
+    /// The close button: gives game time back (to whoever stopped it before, GameTimeStop.h),
+    /// reports to the ad controller and closes the dialog. Only the first close counts.
     void OnCloseClicked();
     void OnDestroy() override;
 
@@ -52,6 +54,7 @@ private:
     bool m_closed = false;
     Event<>::Token m_nativeBannerToken = 0;
     bool m_subscribed = false;
+    GameTimeStop m_timeStop;
 };
 
 }  // namespace kiko

@@ -18,6 +18,11 @@ std::string TierBasedAdManager::GetCurrentAdID() const { return AdTiers::IdOf(ti
 
 bool TierBasedAdManager::IsAdAvailable() const { return interstitialAd && AdTiers::IsFresh(loadTime); }
 
+void TierBasedAdManager::AdEnded() {
+    if (AdController* controller = AdController::instance.Get()) controller->FullScreenAdEnded();
+    else AppOpenAdManager::ControllerAdEnded();
+}
+
 void TierBasedAdManager::Reload() {
     std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
     if (AdController* controller = AdController::instance.Get()) controller->interstitialAd = std::move(ad);
@@ -28,6 +33,8 @@ std::shared_ptr<ads::InterstitialAd> TierBasedAdManager::LoadInterstitialAd() {
     if (id.empty() || !AdConstants::shouldDisplayAds() || !AdConstants::GetInternetStatus() ||
         !AdConstants::showStaticAd)
         return nullptr;
+    // The ad on screen is not destroyed: its close requests tier 1 again.
+    if (isShowingAd) return interstitialAd;
     Log::Info(fmt::format("[TierBasedAdManager] ------ Start request interstitial: Tier{}- ID:{} ------", tierIndex, id));
     AdController* controller = AdController::instance.Get();
     if (interstitialAd) {
@@ -103,7 +110,7 @@ void TierBasedAdManager::Callback_interstitialAdShowing() {
 }
 
 void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError& /*error*/) {
-    AppOpenAdManager::ControllerAdEnded();
+    AdEnded();
     Log::Info("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD FAILED ------");
     if (AdController* controller = AdController::instance.Get()) controller->Invoke("DisplayBannerAd", 0.5);
     isAdBeingRequested = false;
@@ -111,7 +118,7 @@ void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError
 }
 
 void TierBasedAdManager::Callback_interstitialAdClosed() {
-    AppOpenAdManager::ControllerAdEnded();
+    AdEnded();
     Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD CLOSED ------");
     AdController* controller = AdController::instance.Get();
     if (controller) controller->Invoke("DisplayBannerAd", 0.5);

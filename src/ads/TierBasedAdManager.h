@@ -32,7 +32,8 @@ public:
     /// Not used: the controller's switch decides.
     bool sendAdPaidEvents = false;
 
-    /// Requests the current tier; none when ads may not be requested now.
+    /// Requests the current tier; none when ads may not be requested now, and the ad on screen
+    /// (no request) while one is.
     std::shared_ptr<ads::InterstitialAd> LoadInterstitialAd();
     /// Shows the current ad when it is loaded, fresh and nothing of ours is on screen.
     void ShowAdIfAvailable();
@@ -44,6 +45,8 @@ private:
     [[nodiscard]] static ads::AdRequest CreateAdRequest() { return {}; }
     /// Requests the current tier into the manager and the controller alike (none when refused).
     void Reload();
+    /// The ad shown is gone: the controller serves requests again.
+    static void AdEnded();
 
     void Callback_interstitialAdLoaded();
     void Callback_interstitialAdLoadFailed(const ads::AdError& error);

@@ -7,9 +7,11 @@
 namespace kiko {
 
 void WaitForAdManager::Awake() {
-    Time::SetTimeScale(0);
+    m_timeStop.Stop();
     StartRoutine(AdBreak());
 }
+
+void WaitForAdManager::OnDestroy() { m_timeStop.Resume(); }
 
 Routine WaitForAdManager::AdBreak() {
     co_await WaitForSecondsRealtime(kRequestDelay);
@@ -17,7 +19,7 @@ Routine WaitForAdManager::AdBreak() {
     if (AdController* controller = AdController::instance.Get()) controller->ChangeState();
     // Game time resumes whether or not an ad came up: a shown ad pauses the app by itself.
     co_await WaitForSecondsRealtime(kCloseDelay);
-    Time::SetTimeScale(1);
+    m_timeStop.Resume();
     Destroy(gameObject());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The ad break: the "Please Wait" menu that level scripts open at objectives. It stops game time,
-// asks for an interstitial after 2 s of real time, resumes game time 0.1 s later and closes.
+// asks for an interstitial after 2 s of real time, gives game time back 0.1 s later (to whoever
+// stopped it before, GameTimeStop.h) and closes.
 
+#include "ads/GameTimeStop.h"
 #include "platform/engine/Behaviour.h"
 
 namespace kiko {
@@ -15,9 +17,13 @@ public:
 
     /// Stops game time and starts the ad break.
     void Awake() override;
+    /// Closed early (the scene went): gives game time back all the same.
+    void OnDestroy() override;
 
 private:
     Routine AdBreak();
+
+    GameTimeStop m_timeStop;
 };
 
 }  // namespace kiko

@@ -1,7 +1,9 @@
 #pragma once
 // Play-time milestones: each time this launch's running time (real time) passes one of the
 // minute thresholds 2, 5, 10, 15, ... `maxSessionThreshold`, one analytics service event named
-// after it is sent, at most once per launch and in ascending order.
+// after it is sent, at most once per launch and in ascending order. It sits on the ad controller's
+// object, which is made once at start-up and kept across scene loads, so one component counts
+// the whole launch.
 
 #include "platform/engine/Behaviour.h"
 

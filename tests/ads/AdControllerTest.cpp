@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/ui/GUI.h"
 
+#include <array>
 #include <deque>
 
 namespace kiko::test {
@@ -23,9 +24,11 @@ class AdControllerTest : public AdTest {
 protected:
     /// Starts the controller from the shipped template on a phone with internet, checked through
     /// the platform's reachability, and runs its start-up and loading sequence to the end (the
-    /// app-open ad at start covers the app, and stops the game, for its 5 s).
-    void Boot(const std::string& device = "Devices/MidRangePhone.json") {
+    /// app-open ad at start covers the app, and stops the game, for its 5 s). `prepare` runs in
+    /// the new engine before the controller exists.
+    void Boot(const std::string& device = "Devices/MidRangePhone.json", const std::function<void()>& prepare = {}) {
         StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / device);
+        if (prepare) prepare();
         GameObject& object = Instantiate(Resources::Load("Ads/AdController"));
         controller = object.GetComponent<AdController>();
         ASSERT_TRUE(controller);
@@ -283,17 +286,32 @@ TEST_F(AdControllerTest, TiersFallThroughToTier3AndStartAgainAfterTheClose) {
     EXPECT_TRUE(Log::Contains("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD SUCCESSFULL: Tier3- ID:kiko/interstitial/tier-3 ------"));
 }
 
-TEST_F(AdControllerTest, AllTiersFailingEndsAtTier1AndRequestsNothingMore) {
-    StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / "Devices/MidRangePhone.json");
-    for (const char* id : {TierBasedAdManager::ID_TIER_1, TierBasedAdManager::ID_TIER_2, TierBasedAdManager::ID_TIER_3})
-        Network().SetUnitFill(id, false, "No fill.");
-    controller = Instantiate(Resources::Load("Ads/AdController")).GetComponent<AdController>();
-    controller->selectedInternetMethod = AdController::InternetType::EngineReachability;
-    Seconds(3 + 0.5 + 20);
+TEST_F(AdControllerTest, AFailedRoundOfTiersEndsAtTier1UntilAShowRequestStartsAnother) {
+    const std::array tiers{TierBasedAdManager::ID_TIER_1, TierBasedAdManager::ID_TIER_2, TierBasedAdManager::ID_TIER_3};
+    Boot("Devices/MidRangePhone.json", [&tiers] {
+        for (const char* id : tiers) Network().SetUnitFill(id, false, "No fill.");
+        Network().SetUnitFill("kiko/static", false, "No fill.");  // nothing stands in
+    });
+    const auto requests = [] {
+        int n = 0;
+        for (const LogEntry& e : Log::Captured()) n += e.text.starts_with("[TierBasedAdManager] ------ Start request");
+        return n;
+    };
+    Seconds(20);
     EXPECT_EQ(TierBasedAdManager::Instance().tierIndex, 1);
-    int requests = 0;
-    for (const LogEntry& e : Log::Captured()) requests += e.text.starts_with("[TierBasedAdManager] ------ Start request");
-    EXPECT_EQ(requests, 3);
+    EXPECT_EQ(requests(), 3);  // nothing asks again by itself
+
+    for (const char* id : tiers) Network().SetUnitFill(id, true);
+    NoCrossPromotion();
+    Request(States::OnGameOver);  // nothing loaded, nothing loading: a new round
+    EXPECT_EQ(requests(), 4);
+    EXPECT_EQ(CountLogged("[TierBasedAdManager] ------ Start request interstitial: Tier1- ID:kiko/interstitial/tier-1 ------"), 2);
+    Request(States::OnGameOver);  // while it loads: no second one
+    EXPECT_EQ(requests(), 4);
+    Seconds(2);
+    Request(States::OnGameOver);
+    Seconds(0.1);
+    EXPECT_TRUE(Log::Contains("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD SUCCESSFULL: Tier1- ID:kiko/interstitial/tier-1 ------"));
 }
 
 TEST_F(AdControllerTest, TierManagerRefusesWhatItMayNotShow) {
@@ -317,6 +335,42 @@ TEST_F(AdControllerTest, TierManagerRefusesWhatItMayNotShow) {
 }
 
 // ---- Banners
+
+TEST_F(AdControllerTest, ABannerThatFailedToLoadLoadsAgainAtTheNextDisplay) {
+    Boot("Devices/MidRangePhone.json", [] {
+        Network().SetUnitFill("kiko/banner", false, "No fill.");
+        Network().SetUnitFill("kiko/native-banner", false, "No fill.");
+    });
+    controller->showNativeBannerAd();
+    Seconds(1.5);
+    ASSERT_TRUE(controller->bannerView && controller->nativeBannerView);
+    Network().SetUnitFill("kiko/banner", true);
+    Network().SetUnitFill("kiko/native-banner", true);
+    Seconds(30);
+    EXPECT_FALSE(controller->bannerView->IsLoaded());  // nothing retries by itself
+    Request(States::OnGameOver);                       // the banner comes back 0.5 s after the close
+    Seconds(5 + 0.5 + 1.5);
+    EXPECT_TRUE(controller->bannerView->IsShown());
+    controller->showNativeBannerAd();
+    Seconds(1.5);
+    EXPECT_TRUE(controller->nativeBannerView->IsShown());
+    EXPECT_EQ(CountLogged("------ NATIVE BANNER AD LOADED -------"), 1);
+}
+
+TEST_F(AdControllerTest, APlayerWhoRemovedAdsNeverGetsABannerBack) {
+    Boot("Devices/MidRangePhone.json", [] { PlayerPrefs::SetInt("ADS_KEY", 0); });
+    const int& gave = Count(AdController::gaveRewardMethod);
+    Request(States::OnRewarded);  // rewarded ads stay
+    Seconds(6);
+    EXPECT_EQ(gave, 1);
+    controller->ShowBannerAd();
+    controller->DisplayBannerAd();
+    controller->RequestNativeBannerAd(0, ads::AdPosition::BottomLeft);
+    controller->RequestAdaptiveBannerAd();
+    Seconds(2);
+    EXPECT_FALSE(controller->bannerView || controller->nativeBannerView || controller->adaptiveBannerView);
+    EXPECT_TRUE(Network().BannerViews().empty());
+}
 
 TEST_F(AdControllerTest, BannerDefaultSizesFollowTheScreen) {
     Boot();
@@ -440,6 +494,88 @@ TEST_F(AdControllerTest, SwitchingAwayDuringAnAdClosesItOnReturn) {
     EXPECT_FALSE(Network().IsAdOnScreen());
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(AudioManager::Instance->main->IsPlaying());
+}
+
+// ---- One full-screen ad at a time
+
+TEST_F(AdControllerTest, RequestsDuringAStaticAdNeitherEndItNorCoverIt) {
+    Boot();
+    Instantiate(Resources::Load("Managers/AudioManager"));
+    Seconds(31);  // past the pacing window that the loading sequence opened
+    Request(States::OnPause);
+    Seconds(0.1);
+    ASSERT_TRUE(Network().IsAdOnScreen());
+    // Back from the store while the ad is still up, the game asks again.
+    Request(States::OnPause);
+    Request(States::OnPause);
+    Request(States::OnGameOver);
+    EXPECT_EQ(CountLogged("------ STATIC REQUEST IGNORED: AN AD IS ON SCREEN -------"), 2);
+    EXPECT_EQ(CountLogged("------ INTERSTITIAL REQUEST IGNORED: AN AD IS ON SCREEN -------"), 1);
+    EXPECT_FALSE(CrossPromoManager::instance->CPObbject);
+    Seconds(5);
+    EXPECT_EQ(CountLogged("(------ CLOSED STATIC AD ------"), 1);
+    Seconds(0.6);
+    EXPECT_TRUE(AudioManager::Instance->main->IsPlaying());
+    EXPECT_TRUE(controller->bannerView->IsShown());
+    Seconds(1.5);
+    EXPECT_TRUE(controller->IsStaticAdAvailable());  // the close asked for the next one
+}
+
+TEST_F(AdControllerTest, ARewardedRequestDuringAnAdGetsOneAnswer) {
+    struct Case {
+        States first;
+        int gave, none;
+    };
+    // A double tap on watch; a rewarded request under a rewarded interstitial; one under a static
+    // ad, which cannot be served.
+    for (const Case& c : {Case{States::OnRewarded, 1, 0}, Case{States::OnRewardedInterstitial, 1, 0},
+                          Case{States::OnPause, 0, 1}}) {
+        SCOPED_TRACE(EnumName(c.first));
+        engine.reset();
+        ResetAdPlugin();
+        Log::ClearCapture();
+        Boot();
+        NoCrossPromotion();
+        Seconds(31);
+        const int& gave = Count(AdController::gaveRewardMethod);
+        const int& none = Count(AdController::noRewardedVideoMethod);
+        Request(c.first);
+        Request(States::OnRewarded);
+        Seconds(0.1);
+        EXPECT_TRUE(Network().IsAdOnScreen());
+        EXPECT_EQ(CountLogged("------ REWARDED REQUEST IGNORED: AN AD IS ON SCREEN -------"), 1);
+        Seconds(6);
+        EXPECT_EQ(gave, c.gave);
+        EXPECT_EQ(none, c.none);
+    }
+}
+
+TEST_F(AdControllerTest, OnDemandRequestsThatCannotBeServedAnswerNoVideo) {
+    struct Case {
+        const char* device;
+        bool fill;
+        int none;
+    };
+    // A failed load; a phone where the rewarded kind is off; a load that fills (the player asks
+    // again, and that request shows it).
+    for (const Case& c : {Case{"Devices/MidRangePhone.json", false, 1}, Case{"Devices/LowEndPhone.json", true, 1},
+                          Case{"Devices/MidRangePhone.json", true, 0}}) {
+        SCOPED_TRACE(c.device);
+        engine.reset();
+        ResetAdPlugin();
+        Boot(c.device);
+        NoCrossPromotion();
+        AdConstants::RC_PreCasheRewarded = false;
+        controller->rewardedAd = nullptr;  // nothing pre-loaded
+        Network().SetUnitFill("kiko/rewarded", c.fill, "No fill.");
+        const int& none = Count(AdController::noRewardedVideoMethod);
+        Request(States::OnRewarded);
+        Seconds(1.5);
+        EXPECT_EQ(none, c.none);
+    }
+    Request(States::OnRewarded);
+    Seconds(0.1);
+    EXPECT_TRUE(Network().IsAdOnScreen());
 }
 
 TEST_F(AdControllerTest, CallbacksAfterTheControllerIsGoneAreDropped) {

@@ -192,6 +192,52 @@ TEST_F(CrossPromotionTest, AdBreaksStopGameTimeUntilJustAfterTheirRequest) {
     EXPECT_TRUE(FindObjectsOfType<WaitForAdManager>().empty());
 }
 
+TEST_F(CrossPromotionTest, GameTimeGoesBackToWhoeverStoppedItBefore) {
+    CrossPromoManager& manager = Promotion(1);
+    // Under the pause menu, which stopped game time itself and gives it back itself.
+    Time::SetTimeScale(0);
+    manager.ShowCrossPromotion(false);
+    EXPECT_TRUE(Dialog().closeButton->Click());
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 0);
+
+    // Opened by the request of an ad break: the break ends under the dialog, which gives game
+    // time back when it closes.
+    Time::SetTimeScale(1);
+    Instantiate(Resources::Load("Menus/WaitForAd"));
+    const double opened = Realtime();
+    RunUntil(opened, 2.05);
+    manager.ShowCrossPromotion(false);
+    ASSERT_TRUE(manager.CPObbject);
+    RunUntil(opened, 2.2);
+    EXPECT_TRUE(FindObjectsOfType<WaitForAdManager>().empty());
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(Dialog().closeButton->Click());
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 1);
+
+    // Game code that sets the time scale meanwhile owns it.
+    manager.ShowCrossPromotion(false);
+    Time::SetTimeScale(0.5f);
+    EXPECT_TRUE(Dialog().closeButton->Click());
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+}
+
+TEST_F(CrossPromotionTest, ComingBackFromTheStoreOfACardShowsNoAppOpenAd) {
+    CrossPromoManager& manager = Promotion(1);
+    ASSERT_TRUE(AppOpenAdLauncher::Instance());  // as remote configuration starts it
+    manager.ShowCrossPromotion(false);
+    EXPECT_TRUE(Dialog().getButton->Click());
+    engine->SetPaused(true);  // in the store
+    engine->SetPaused(false);
+    EXPECT_TRUE(Log::Contains("!ResumeFromAds = False"));
+    EXPECT_EQ(CountLogged("Showing App Open Ads if Available."), 0);
+    EXPECT_TRUE(Dialog().closeButton->Click());
+    engine->SetPaused(true);  // away from the game, as any time
+    engine->SetPaused(false);
+    EXPECT_EQ(CountLogged("Showing App Open Ads if Available."), 1);
+}
+
 TEST_F(CrossPromotionTest, OnlyTheFirstLoaderWithATemplateCreatesTheController) {
     const auto loader = [](const std::string& prefab) {
         GameObject& object = GameObject::Create("LoadAdsController");

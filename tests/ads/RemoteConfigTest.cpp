@@ -104,6 +104,20 @@ TEST_F(RemoteKeysTest, ThrottledFetchInitialisesAdsBeforeItsThrottledLine) {
     EXPECT_EQ(LineOf("Fetch encountered an error."), local - 1);
 }
 
+TEST_F(RemoteKeysTest, AFailedFetchStartsTheAppOpenAdsByTheValuesInForce) {
+    for (const char* behaviour : {"failure", "throttle"}) {
+        SCOPED_TRACE(behaviour);
+        engine.reset();
+        ResetAdPlugin();
+        Log::ClearCapture();
+        Boot("{}", behaviour, 7);
+        EXPECT_TRUE(Log::Contains("ShowAOAonGameStart = True"));
+        EXPECT_TRUE(Log::Contains("LoadAppOpenAd show"));
+        EXPECT_TRUE(Network().IsAdOnScreen());
+        EXPECT_TRUE(AdsInitialised());
+    }
+}
+
 TEST_F(RemoteKeysTest, PendingFetchNeverInitialisesAds) {
     Boot("{}", "pending", 30);
     EXPECT_TRUE(Log::Contains("Latest Fetch call still pending."));

@@ -1,5 +1,6 @@
 // Level events, once-per-install milestones and play-time thresholds.
 
+#include "AdTest.h"
 #include "GameTest.h"
 
 #include "analytics/AnalyticsManager.h"
@@ -200,6 +201,45 @@ TEST_F(PaidAds, AdEventsFollowTheSinkSettingAndTheControllersSwitch) {
     const std::size_t before = engine->Service<AnalyticsRecorder>().Events().size();
     Front(AnalyticsType::FIREBASE).AdAnalysis(AdConstants::AdsAnalysisState::ad_interstitial);
     EXPECT_EQ(engine->Service<AnalyticsRecorder>().Events().size(), before);
+}
+
+// ---- In the game's scenes
+
+class AnalyticsInTheGame : public test::AdTest {
+protected:
+    /// Boots the loading scene, whose loader makes the ad controller; its internet check asks
+    /// the engine, never the network.
+    void Boot() {
+        StartEngine();
+        engine->LoadSceneNow(0);
+        AdController::instance->selectedInternetMethod = AdController::InternetType::EngineReachability;
+    }
+    [[nodiscard]] int Sent(const std::string& name) const {
+        int n = 0;
+        for (const AnalyticsEvent& e : engine->Service<AnalyticsRecorder>().Events()) n += e.name == name;
+        return n;
+    }
+};
+
+TEST_F(AnalyticsInTheGame, EverySceneHasAnAnalyticsFrontForTheAdsShownThere) {
+    Boot();
+    for (int scene : {0, 1, 2}) {
+        if (scene > 0) engine->LoadSceneNow(scene);
+        ASSERT_TRUE(QuonAnalysisManager::Instance) << scene;
+        EXPECT_EQ(QuonAnalysisManager::Instance->analyticsType, AnalyticsType::FIREBASE) << scene;
+    }
+}
+
+TEST_F(AnalyticsInTheGame, PlayTimeMilestonesAreSentOncePerLaunchWhateverTheScenes) {
+    Boot();
+    Seconds(121);
+    EXPECT_EQ(Sent("Session_2_Minutes"), 1);
+    for (int entry = 0; entry < 2; ++entry) {
+        engine->LoadSceneNow(2);
+        Seconds(2);
+    }
+    EXPECT_EQ(Sent("Session_2_Minutes"), 1);
+    EXPECT_EQ(FindObjectsOfType<QuonSessionTimeManager>().size(), 1u);
 }
 
 TEST_F(AnalyticsTest, TheOldFacadeSendsNothing) {
