@@ -4,6 +4,7 @@
 #include "ads/AdController.h"
 
 #include "ads/BannerBgManager.h"
+#include "game/InappReviewManager.h"
 #include "ads/ConnectionManager.h"
 #include "ads/CrossPromoManager.h"
 #include "analytics/DeviceSettingsManager.h"
@@ -94,6 +95,7 @@ T& TakeComponent(GameObject& object) {
 void AdController::InitAdsScript() {
     if (showCrossPromotions) crossPromoManager = &TakeComponent<CrossPromoManager>(gameObject());
     bannerBGScript = &TakeComponent<BannerBgManager>(gameObject());
+    iapInstance = &TakeComponent<InappReviewManager>(gameObject());
     GameObject& settings = Instantiate(Resources::Load("RemoteDeviceSettings"), &transform());
     remoteDeviceSettings = settings.GetComponent<DeviceSettingsManager>();
     if (Active_DontdestroyOnLoad) DontDestroyOnLoad(gameObject());

@@ -27,6 +27,7 @@ namespace kiko {
 class BannerBgManager;
 class CrossPromoManager;
 class DeviceSettingsManager;
+class InappReviewManager;
 namespace QuonInternetAvailability {
 enum class ConnectionResult;
 }
@@ -89,6 +90,7 @@ public:
     Ref<CrossPromoManager> crossPromoManager;
     Ref<DeviceSettingsManager> remoteDeviceSettings;
     Ref<BannerBgManager> bannerBGScript;
+    Ref<InappReviewManager> iapInstance;
 
     // ---- State
     /// Counts OnPause states; nothing reads it.

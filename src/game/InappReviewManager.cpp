@@ -1,16 +1,10 @@
 #include "game/InappReviewManager.h"
 
-#include "ads/AdController.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Log.h"
 #include "platform/sdk/review/Review.h"
 
 namespace kiko {
-
-InappReviewManager& InappReviewManager::Of(AdController& controller) {
-    GameObject& object = controller.gameObject();
-    if (InappReviewManager* found = object.GetComponent<InappReviewManager>()) return *found;
-    return object.AddComponent<InappReviewManager>();
-}
 
 void InappReviewManager::showRateMenu() { StartRoutine(requireRate()); }
 

@@ -7,16 +7,12 @@
 
 namespace kiko {
 
-class AdController;
 
 class InappReviewManager : public Behaviour {
 public:
     static void Describe(TypeInfo<InappReviewManager>& t) {
         t.Method("showRateMenu", &InappReviewManager::showRateMenu);
     }
-
-    /// The controller's review component, added to its object when it has none.
-    static InappReviewManager& Of(AdController& controller);
 
     /// Starts the review request.
     void showRateMenu();

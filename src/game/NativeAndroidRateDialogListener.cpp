@@ -61,7 +61,8 @@ void NativeAndroidRateDialogListener::starsClicked(std::string star) {
 void NativeAndroidRateDialogListener::rateInStoreClicked() {
     // Coming back from the review is not an app-open occasion.
     AdConstants::IsAdWasShowing = true;
-    if (AdController* controller = AdController::instance.Get()) InappReviewManager::Of(*controller).showRateMenu();
+    if (AdController* controller = AdController::instance.Get())
+        if (InappReviewManager* review = controller->iapInstance.Get()) review->showRateMenu();
     AdConstants::userHasRatedApp();
     laterBtnClicked();
 }
