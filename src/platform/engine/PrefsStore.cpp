@@ -177,6 +177,17 @@ struct PrefsStore::Impl {
 
 bool PrefsStore::Impl::Open() {
     Status status = TryOpen();
+    if (status.outcome == Outcome::Ok && sqlite3_db_readonly(db, "main") == 1) {
+        // A file SQLite reads but will not write (a format mark of a newer writer, a read-only
+        // file) would lose every later write. What it holds is in memory now: it goes aside like
+        // a damaged file, and a fresh file gets all of it at the next commit.
+        Close();
+        if (!MoveAside("it can be read but not written")) return false;
+        status = TryOpen();
+        for (const auto& [key, value] : values) pending.emplace(key, value);
+        for (auto& [name, table] : tables)
+            for (const auto& [key, row] : table.rows) table.pending.emplace(key, row);
+    }
     if (status.outcome == Outcome::Corrupt) {
         Close();
         if (!MoveAside(status.reason)) return false;

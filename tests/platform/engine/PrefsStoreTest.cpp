@@ -382,6 +382,32 @@ TEST_F(PrefsStoreTest, CommitBlockedByAnotherWriterKeepsChangesForTheNextCommit)
     EXPECT_THAT(ErrorLines(), SizeIs(1));
 }
 
+// Found by fuzzing: a file whose header says a newer format wrote it reads fine but takes no
+// write, so every change of the game was lost at the next start.
+TEST_F(PrefsStoreTest, AFileThatReadsButCannotBeWrittenIsReplacedWithWhatItHeld) {
+    {
+        PrefsStore writer(File());
+        writer.SetInt("Coins", 120);
+    }
+    std::string bytes = ReadFile(File());
+    ASSERT_GT(bytes.size(), 19u);
+    bytes[18] = '\x09';  // the file format's write version
+    WriteFile(File(), bytes);
+    fs::remove(File().string() + "-wal");
+    fs::remove(File().string() + "-shm");
+    Log::ClearCapture();
+    {
+        PrefsStore store(File());
+        EXPECT_EQ(store.GetInt("Coins"), 120);
+        EXPECT_THAT(ErrorLines(), SizeIs(1));
+        store.SetString("Name", "kiko");
+    }
+    EXPECT_TRUE(fs::exists(File().string() + ".corrupt-1"));
+    PrefsStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("Coins"), 120);
+    EXPECT_EQ(reopened.GetString("Name"), "kiko");
+}
+
 TEST_F(PrefsStoreTest, FileFoundCorruptAtALaterCommitIsReplacedWithEverythingInMemory) {
     {
         PrefsStore writer(File());
