@@ -1,6 +1,12 @@
 #pragma once
-// What the benchmark files share: a temporary data folder for an engine.
+// What the benchmark files share: a temporary data folder for an engine, and the timed loop of a
+// scene's steady frames with their allocations counted.
 
+#include "CountingAllocator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,5 +40,23 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+/// Times `scene.Frame()` once an iteration, counting its heap allocations into the counter
+/// "allocs_per_frame"; skips the benchmark with `scene.Problem()` when the scene is not as
+/// intended. Returns the allocations counted.
+template <class Scene>
+std::uint64_t CountedFrames(benchmark::State& state, Scene& scene) {
+    if (const std::string problem = scene.Problem(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return 0;
+    }
+    AllocationTally tally;
+    for (auto _ : state) {
+        const CountAllocations counting(tally);
+        scene.Frame();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(tally.count) / static_cast<double>(state.iterations());
+    return tally.count;
+}
 
 }  // namespace kiko::bench

@@ -6,7 +6,7 @@
 //
 // Run: level_bench [--benchmark_filter=REGEX].
 
-#include "CountingAllocator.h"
+#include "BenchSupport.h"
 
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
@@ -99,16 +99,7 @@ private:
 
 void LevelFrame(benchmark::State& state, int index, kiko::Vector3 from, kiko::Vector3 to) {
     LevelScene scene(index, from, to);
-    if (const std::string problem = scene.Problem(); !problem.empty()) {
-        state.SkipWithError(problem.c_str());
-        return;
-    }
-    kiko::bench::AllocationTally tally;
-    for (auto _ : state) {
-        const kiko::bench::CountAllocations counting(tally);
-        scene.Frame();
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(tally.count) / static_cast<double>(state.iterations());
+    kiko::bench::CountedFrames(state, scene);
     state.counters["objects"] = static_cast<double>(scene.Objects());
 }
 

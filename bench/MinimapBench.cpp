@@ -6,7 +6,7 @@
 //
 // Run: minimap_bench [--benchmark_filter=REGEX].
 
-#include "CountingAllocator.h"
+#include "BenchSupport.h"
 
 #include "motion/MapCanvasController.h"
 #include "motion/MapMarker.h"
@@ -76,19 +76,9 @@ private:
 
 void BM_MinimapFrameWith50Markers(benchmark::State& state) {
     MinimapScene scene;
-    if (const std::string problem = scene.Problem(); !problem.empty()) {
-        state.SkipWithError(problem.c_str());
-        return;
-    }
-    kiko::bench::AllocationTally tally;
-    for (auto _ : state) {
-        const kiko::bench::CountAllocations counting(tally);
-        scene.Frame();
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(tally.count) / frames;
+    const std::uint64_t allocations = kiko::bench::CountedFrames(state, scene);
     state.SetItemsProcessed(state.iterations() * kMarkers);
-    if (tally.count != 0) state.SetLabel("steady frames allocate; KIKO_BENCH_TRACE_ALLOCS=1 shows where");
+    if (allocations != 0) state.SetLabel("steady frames allocate; KIKO_BENCH_TRACE_ALLOCS=1 shows where");
 }
 BENCHMARK(BM_MinimapFrameWith50Markers)->Unit(benchmark::kMicrosecond);
 
