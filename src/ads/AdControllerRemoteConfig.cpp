@@ -10,6 +10,9 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kiko {
 
 using remoteconfig::ConfigValue;
@@ -111,7 +114,8 @@ bool AdController::ApplyRemoteKey(const std::string& key, const ConfigValue& val
             lowEndDevicesDefaultJson = value.StringValue();
         if (matches(remoteConfigDelayTimeVariableName)) {
             const double delay = value.DoubleValue();
-            if (delay > 0) showAdDelay = static_cast<int>(delay);
+            // A delay past what an int holds (1e300, "inf") saturates instead of overflowing.
+            if (delay > 0) showAdDelay = static_cast<int>(std::min(delay, double(std::numeric_limits<int>::max())));
         }
         if (matches(ShowBannerBg)) showBannerBackground = value.BooleanValue();
         if (matches(ShowRewardedInterstitial)) AdConstants::RC_ShowRewardedInterstitial = value.BooleanValue();

@@ -4,6 +4,8 @@
 
 #include "platform/device/Device.h"
 
+#include <limits>
+
 namespace kiko::test {
 namespace {
 
@@ -41,7 +43,8 @@ TEST_F(RemoteKeysTest, ARemoteKeyMatchesEveryNameThatContainsIt) {
     for (const Case& c : std::vector<Case>{{R"({"AdDelayTime": 12.9})", 12},
                                            {R"({"yTime": 20})", 20},  // the name's last five letters
                                            {R"({"AdDelayTimeX": 20})", 30},
-                                           {R"({"AdDelayTime": 0})", 30}}) {
+                                           {R"({"AdDelayTime": 0})", 30},
+                                           {R"({"AdDelayTime": 1e300})", std::numeric_limits<int>::max()}}) {
         ResetAdPlugin();
         Boot(c.document);
         EXPECT_EQ(controller->showAdDelay, c.delay) << c.document;
