@@ -95,6 +95,8 @@ TEST_F(Fight, TheMarkerWhereTheKickLandsGivesItsQuality) {
 TEST_F(Fight, TheOpponentAttacksTwoSecondsAfterItWasHitWhereTheUnseenMarkerIs) {
     StartFight();
     ASSERT_TRUE(TapBetween(2.4f, 2.6f));
+    Hud().HitButtonClicked();  // a second kick during the attack changes nothing
+    EXPECT_FLOAT_EQ(Hud().Factor, 1.5f);
     Seconds(2.05);
     EXPECT_FLOAT_EQ(Bout().O_Health, 0.75f);
     EXPECT_FLOAT_EQ(Hud().OpponentHealth->fillAmount(), 0.75f);
