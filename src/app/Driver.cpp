@@ -21,6 +21,8 @@
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 #include <fmt/format.h>
@@ -503,11 +505,12 @@ DriverResult Driver::Print(const Line& line) {
     const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads" ||
                          what == "notifications") &&
                         t.size() == 2) ||
-                       ((what == "prefs" || what == "text" || what == "active" || what == "find" || what == "calls") &&
+                       ((what == "prefs" || what == "text" || what == "value" || what == "active" || what == "find" ||
+                         what == "calls") &&
                         t.size() == 3);
     if (!known)
-        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|prefs KEY|text PATH|active PATH|"
-                               "find TYPE|calls PATH");
+        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|prefs KEY|text PATH|value PATH|"
+                               "active PATH|find TYPE|calls PATH");
     if (m_dry) return {};
     if (what == "notifications") {
         PrintNotifications();
@@ -581,6 +584,14 @@ DriverResult Driver::Print(const Line& line) {
         const Text* label = Label(*object);
         if (!label) return Failed(line, "the object has no Text label");
         m_out << fmt::format("text {} = {}\n", t[2].text, Quote(label->text));
+    } else if (what == "value") {
+        // A bar's reading: a slider's value, or an image's fill.
+        if (const auto* slider = object->GetComponent<Slider>())
+            m_out << fmt::format("value {} = {:.3f}\n", t[2].text, slider->value());
+        else if (const auto* image = object->GetComponent<Image>())
+            m_out << fmt::format("value {} = {:.3f}\n", t[2].text, image->fillAmount());
+        else
+            return Failed(line, "the object has no Slider or Image");
     } else if (what == "active") {
         m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
     } else {

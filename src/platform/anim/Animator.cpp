@@ -296,14 +296,18 @@ void Animator::Evaluate(float deltaTime) {
         }
     }
 
-    // 3. The first transition that holds, or the update.
+    // 3. The first transition that holds (from any state first), or the update.
     const AnimatorStateTransition* taken = nullptr;
-    for (const AnimatorStateTransition& transition : state.transitions) {
-        if (transition.hasExitTime && !Passes(before, after, transition.exitTime)) continue;
-        if (ConditionsHold(transition)) {
+    for (const AnimatorStateTransition& transition : controller->anyStateTransitions) {
+        if (transition.destination != r.state && ConditionsHold(transition)) {
             taken = &transition;
             break;
         }
+    }
+    for (std::size_t i = 0; !taken && i < state.transitions.size(); ++i) {
+        const AnimatorStateTransition& transition = state.transitions[i];
+        if (transition.hasExitTime && !Passes(before, after, transition.exitTime)) continue;
+        if (ConditionsHold(transition)) taken = &transition;
     }
     if (taken) {
         for (const AnimatorCondition& condition : taken->conditions)

@@ -11,9 +11,10 @@
 //   2. the state advances by the frame's game time × `speed` × the state's speed (it stands still
 //      at time scale 0), and the events whose points the step passed fire, in time order: every
 //      component of the animator's object with the method gets the call;
-//   3. the current state's transitions are tried in order; the first that holds is taken (its
-//      triggers are consumed): OnStateExit of the state left, then the destination starts at time
-//      0 and its handlers get OnStateEnter. Otherwise, unless the state was entered in step 1,
+//   3. the controller's any-state transitions (into another state), then the current state's
+//      transitions, are tried in order; the first that holds is taken (its triggers are
+//      consumed): OnStateExit of the state left, then the destination starts at time 0 and its
+//      handlers get OnStateEnter. Otherwise, unless the state was entered in step 1,
 //      the handlers get OnStateUpdate;
 //   4. the clip of the current state (wrapped when it loops, held at its end when not) moves its
 //      objects.

@@ -158,6 +158,16 @@ void Codec<AnimatorController>::Read(const Json& j, AnimatorController& v, ReadC
         ReadContext::Scope atState(c, i);
         LinkState(v, v.states[i], v.behaviourCount, j.at("states").at(i), c);
     }
+    for (std::size_t i = 0; i < v.anyStateTransitions.size(); ++i) {
+        ReadContext::Scope inTransitions(c, "anyStateTransitions");
+        ReadContext::Scope atTransition(c, i);
+        AnimatorStateTransition& transition = v.anyStateTransitions[i];
+        LinkTransition(v, transition, j.at("anyStateTransitions").at(i), c);
+        // From any state, an exit time has no state whose time it reads, and a transition
+        // without conditions would be taken again in every step.
+        if (transition.hasExitTime || transition.conditions.empty())
+            c.Fail("an any-state transition needs conditions and takes no exit time");
+    }
 }
 
 }  // namespace kiko

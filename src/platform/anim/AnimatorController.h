@@ -21,14 +21,17 @@
 // whose step reaches that normalised time (or that time plus a whole number of cycles). A
 // condition tests one parameter: a bool by "If" (true) or "IfNot", a trigger by "If" (a
 // transition taken consumes the triggers it tests), a float by "Greater" or "Less" than
-// `threshold`, an int by "Greater", "Less", "Equals" or "NotEqual". `behaviours` names state
+// `threshold`, an int by "Greater", "Less", "Equals" or "NotEqual". `anyStateTransitions` lead
+// from whichever state plays (but not into the state already playing) and are tried before the
+// current state's own; they take conditions, not exit times. `behaviours` names state
 // handlers (StateMachineBehaviour.h); `events` call a method callable by name, at a normalised
 // time of the state, on every component of the animator's object that has one.
 //
 // Absent keys keep the initial values below. Bad data is a DataError naming the file and the
 // path: parameter, state and clip names not unique, a length not above 0, a condition naming no
 // parameter of the controller or testing it in a mode its type does not have, a transition to
-// no state or with neither conditions nor an exit time, an event time outside 0..1, a clip or
+// no state or with neither conditions nor an exit time, an any-state transition with an exit time
+// or without conditions, an event time outside 0..1, a clip or
 // handler that does not exist, curves whose keys are not in time order.
 
 #include "platform/anim/AnimationClip.h"
@@ -175,6 +178,8 @@ struct AnimatorController {
     std::vector<AnimationClip> clips;
     /// The states of the single layer; the first is the default state.
     std::vector<AnimatorState> states;
+    /// Ways from any state into another, tried before the current state's own transitions.
+    std::vector<AnimatorStateTransition> anyStateTransitions;
 
     /// Filled when the controller is read: handlers and curves over all states and clips.
     std::size_t behaviourCount = 0;
@@ -184,6 +189,7 @@ struct AnimatorController {
         t.Field("parameters", &AnimatorController::parameters);
         t.Field("clips", &AnimatorController::clips);
         t.Field("states", &AnimatorController::states);
+        t.Field("anyStateTransitions", &AnimatorController::anyStateTransitions);
     }
 
     /// The index of the parameter or state called `name`, or -1 (a hash lookup).

@@ -1,7 +1,7 @@
 // Animator state machines: transitions on each kind of condition and on exit times, triggers
 // consumed by the transition that takes them, state handlers' enter, update and exit around
-// transitions and plays, animation events once per cycle, callbacks that destroy the animator,
-// and the timeline's trigger track taking a transition.
+// transitions and plays, any-state transitions, animation events once per cycle, callbacks that
+// destroy the animator, and the timeline's trigger track taking a transition.
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Timeline.h"
@@ -27,7 +27,7 @@ std::string g_destroyIn;
 
 /// The name of the state `info` describes, among the states the tests use.
 std::string StateName(const AnimatorStateInfo& info) {
-    for (const char* name : {"Idle", "Kick", "Hit", "Spin", "Celbrate"})
+    for (const char* name : {"Idle", "Kick", "Hit", "Spin", "Celbrate", "Joy"})
         if (info.IsName(name)) return name;
     return "?";
 }
@@ -210,6 +210,35 @@ TEST_F(AnimatorStateMachines, AnExitTimeIsTakenInTheStepThatReachesItOncePerCycl
     Frames(1);
     engine->Frame(0.3);  // one step from 1/60 to ~0.32
     EXPECT_TRUE(In(stepped, "To"));
+}
+
+TEST_F(AnimatorStateMachines, AnAnyStateTransitionLeadsFromEveryOtherStateBeforeTheirOwn) {
+    assets.Write("Animators/Cheer.json", R"({
+      "parameters": [ { "name": "Joy", "type": "Bool" }, { "name": "Go", "type": "Bool" } ],
+      "anyStateTransitions": [ { "to": "Joy", "conditions": [ { "parameter": "Joy", "mode": "If" } ] } ],
+      "states": [
+        { "name": "Walk", "loop": true, "transitions": [
+            { "to": "Run", "conditions": [ { "parameter": "Go", "mode": "If" } ] } ] },
+        { "name": "Run", "loop": true },
+        { "name": "Joy", "length": 0.5, "behaviours": [ "RecorderSMB" ],
+          "transitions": [ { "to": "Walk", "exitTime": 1 } ] } ] })");
+    for (const char* from : {"Walk", "Run"}) {
+        SCOPED_TRACE(from);
+        g_notes.clear();
+        Animator& heroine = MakeAnimator("Animators/Cheer");
+        heroine.Play(from);
+        heroine.SetBool("Go", true);  // the state's own transition loses to the any-state one
+        heroine.SetBool("Joy", true);
+        Frames(1);
+        EXPECT_TRUE(In(heroine, "Joy"));
+        Seconds(0.25);
+        EXPECT_TRUE(In(heroine, "Joy")) << "not re-entered while it plays";
+        heroine.SetBool("Go", false);
+        heroine.SetBool("Joy", false);
+        Seconds(0.3);
+        EXPECT_TRUE(In(heroine, "Walk"));
+        EXPECT_EQ(std::count(g_notes.begin(), g_notes.end(), "enter Joy"), 1);
+    }
 }
 
 TEST_F(AnimatorStateMachines, ATriggerIsConsumedByTheTransitionThatTakesIt) {

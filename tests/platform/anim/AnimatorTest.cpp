@@ -260,6 +260,13 @@ TEST_F(Animators, BadControllerFilesAreDataErrorsNamingTheFileAndPath) {
          R"(/states/0/transitions/0/conditions/0/mode: expected If for the Trigger parameter 'Kick', found "IfNot")"},
         {R"({ "states": [ { "name": "Idle", "transitions": [ { "to": "Idle" } ] } ] })",
          "/states/0/transitions/0: a transition needs conditions or an exit time"},
+        {R"({ "parameters": [ { "name": "Joy", "type": "Bool" } ], "states": [ { "name": "Idle" } ],
+              "anyStateTransitions": [ { "to": "Idle", "exitTime": 1,
+                                         "conditions": [ { "parameter": "Joy", "mode": "If" } ] } ] })",
+         "/anyStateTransitions/0: an any-state transition needs conditions and takes no exit time"},
+        {R"({ "states": [ { "name": "Idle" } ], "anyStateTransitions": [ { "to": "Idle", "conditions": [
+              { "parameter": "Joy", "mode": "If" } ] } ] })",
+         R"(/anyStateTransitions/0/conditions/0/parameter: expected a parameter of this controller, found "Joy")"},
         {R"({ "states": [ { "name": "Idle", "events": [ { "time": 1.5, "function": "Step" } ] } ] })",
          "/states/0/events/0/time: expected a normalised time from 0 to 1, found 1.5"},
         {R"({ "states": [ { "name": "Idle", "behaviours": [ "NoSuchSMB" ] } ] })",
