@@ -20,6 +20,12 @@ GameObject& RequirePlayer() {
     return *player;
 }
 
+Animator& PlayerAnimator() {
+    auto* animator = RequirePlayer().GetComponent<Animator>();
+    if (!animator) throw MissingReference("the current player has no Animator");
+    return *animator;
+}
+
 void ShowObjective(const std::string& text) {
     GamePlayManager& game = *GamePlayManager::Instance;
     game.MapIdicator->text = text;
