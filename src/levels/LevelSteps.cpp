@@ -28,6 +28,9 @@ Animator& PlayerAnimator() {
 
 void ShowObjective(const std::string& text) {
     GamePlayManager& game = *GamePlayManager::Instance;
+    // A panel still open is closed first, so that its typewriter starts again on the new text
+    // instead of typing the rest of the old one after it.
+    game.MapTutorial->SetActive(false);
     game.MapIdicator->text = text;
     game.MapTutorial->SetActive(true);
 }

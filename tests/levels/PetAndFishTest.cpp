@@ -197,7 +197,11 @@ TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome
     EXPECT_TRUE(game.ThowFishFood->ActiveInHierarchy());
     EXPECT_FALSE(game.JoyStick->ActiveSelf());
     EXPECT_FALSE(game.Jump->ActiveSelf());
-    EXPECT_NEAR(Heroine()->transform.EulerAngles().y, 180, 0.5);
+    game.ThowFishFood->SetActive(false);
+    Leave();
+    Enter(InLevel("Destinations/Lake/Trigger"));  // each arrival shows the button again
+    EXPECT_TRUE(game.ThowFishFood->ActiveSelf());
+    EXPECT_NEAR(Heroine()->transform.EulerAngles().y, 180, 0.5) << "facing the water";
 
     game.ThowFishFood->GetComponent<Button>()->onClick.Invoke();
     Seconds(0.9);

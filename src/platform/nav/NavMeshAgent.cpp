@@ -1,6 +1,9 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -11,8 +14,21 @@ namespace {
 constexpr float kStill = 1e-3f;
 /// Corners are walked through in at most this many legs a frame.
 constexpr int kLegsPerFrame = 4;
+/// How far inside its stopping distance it stops, metres.
+constexpr float kInside = 0.01f;
+/// How far above and below its feet on the mesh it looks for the ground, metres.
+constexpr float kGroundProbe = 0.3f;
 
 NavMeshWorld& World() { return Engine::Current().Service<NavMeshWorld>(); }
+
+/// Whether a bad destination deserves its warning line: not when one was given for a point
+/// within a metre of it (a target asked for again, or one that moves).
+bool FirstWarning(std::optional<Vector3>& warnedFor, const Vector3& target) {
+    constexpr float kSamePlace = 1;
+    if (warnedFor && glm::length(target - *warnedFor) <= kSamePlace) return false;
+    warnedFor = target;
+    return true;
+}
 
 }  // namespace
 
@@ -27,8 +43,12 @@ void NavMeshAgent::Describe(TypeInfo<NavMeshAgent>& t) {
 Vector3 NavMeshAgent::Feet() const { return transform().Position() - math::up * baseOffset; }
 
 void NavMeshAgent::Place(const Vector3& feet) {
+    // The mesh lies up to a voxel above the ground it was built from: the feet go down onto the
+    // ground itself where there is one just below.
     m_placed = feet;
-    transform().SetPosition(feet + math::up * baseOffset);
+    RaycastHit hit;
+    if (Physics::Raycast(feet + math::up * kGroundProbe, -math::up, hit, 2 * kGroundProbe)) m_placed.y = hit.point.y;
+    transform().SetPosition(m_placed + math::up * baseOffset);
 }
 
 Vector3 NavMeshAgent::destination() const { return m_destination ? *m_destination : transform().Position(); }
@@ -48,18 +68,20 @@ bool NavMeshAgent::Plan(NavMeshWorld& world, const Vector3& target) {
     const NavPath::Plan plan = world.HasMesh() ? m_path.PlanPath(feet, target) : NavPath::Plan::Unreachable;
     m_lastPlanFailed = plan == NavPath::Plan::Unreachable;
     if (m_lastPlanFailed) {
-        if (!m_warnedUnreachable) Log::Warning(NavPath::UnreachableWarning(gameObject().Name(), target));
-        m_warnedUnreachable = true;
+        if (FirstWarning(m_warnedUnreachable, target))
+            Log::Warning(NavPath::UnreachableWarning(gameObject().Name(), target));
         m_destination.reset();
         m_velocity = {0, 0, 0};
         world.StopWalking(*this);
         return false;
     }
-    m_warnedUnreachable = false;
-    if (plan == NavPath::Plan::Snapped && !m_warnedSnap)
+    m_warnedUnreachable.reset();
+    if (plan != NavPath::Plan::Snapped) m_warnedSnap.reset();
+    else if (FirstWarning(m_warnedSnap, target))
         Log::Warning(NavPath::SnapWarning(gameObject().Name(), target, m_path.End()));
-    m_warnedSnap = plan == NavPath::Plan::Snapped;
     m_destination = m_path.End();
+    // Its feet on the mesh from the start, so that the first step is a step along it.
+    Place(m_path.Start());
     world.StartWalking(*this);
     return true;
 }
@@ -103,26 +125,29 @@ bool NavMeshAgent::Walk(NavMeshWorld& world, float dt) {
     if (glm::length(Feet() - m_placed) > kStill || !m_path.Valid()) {
         if (!m_asked || !Plan(world, *m_asked)) return false;
     }
+    // It stops a hair inside its stopping distance, so that whoever measures the distance to the
+    // destination finds it within, not on the edge.
+    const float goal = std::max(stoppingDistance - kInside, 0.0f);
     const Vector3 from = m_placed;
-    Vector3 feet = from;
+    Vector3 feet = m_path.Start();
     float budget = speed * dt;
     float remaining = m_path.RemainingDistance();
-    for (int leg = 0; leg < kLegsPerFrame && budget > 0 && remaining > stoppingDistance + kStill; ++leg) {
-        const Vector3 corner = m_path.NextCorner();
-        const Vector3 to = corner - feet;
+    for (int leg = 0; leg < kLegsPerFrame && budget > 0 && remaining > goal + kStill; ++leg) {
+        const Vector3 to = m_path.SteerTarget(feet) - feet;
         const float d = glm::length(to);
-        const float step = std::min({budget, d, remaining - stoppingDistance});
-        feet = d > 0 ? m_path.MoveStart(feet + to * (step / d)) : m_path.MoveStart(corner);
+        if (d <= kStill) break;
+        const float step = std::min({budget, d, remaining - goal});
+        feet = m_path.MoveStart(feet + to * (step / d));
         budget -= step;
         remaining = m_path.RemainingDistance();
     }
-    m_velocity = (feet - from) / dt;
+    Place(feet);
+    m_velocity = (m_placed - from) / dt;
     if (updateRotation) {
         const Vector3 flat(m_velocity.x, 0, m_velocity.z);
         if (glm::length(flat) > kStill) transform().SetRotation(math::LookRotation(glm::normalize(flat)));
     }
-    Place(feet);
-    if (remaining > stoppingDistance + kStill) return true;
+    if (remaining > goal + kStill) return true;
     m_velocity = {0, 0, 0};
     return false;
 }

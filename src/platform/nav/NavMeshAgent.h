@@ -16,9 +16,9 @@
 // Bad destinations: one off the mesh (inside an obstacle, beside the walkable ground) is replaced
 // by the nearest point on the mesh, with one warning line; one that cannot be reached (no mesh
 // near it, or no way to it) leaves the agent standing where it is, with one warning line, and
-// SetDestination returns false. Asking again for the same destination from the same place warns
-// no more and plans nothing new; so an agent sent somewhere every frame costs a plan only when
-// its destination or its place changes.
+// SetDestination returns false. Asking again for a destination within a metre of one warned
+// about warns no more; asking for the same destination from the same place plans nothing new, so
+// an agent sent somewhere every frame costs a plan only when its destination or its place changes.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/nav/NavPath.h"
@@ -82,8 +82,8 @@ private:
     std::optional<Vector3> m_asked;         // the last destination asked for, as given
     Vector3 m_placed{0, 0, 0};               // where it last put its feet
     bool m_lastPlanFailed = false;
-    bool m_warnedSnap = false;
-    bool m_warnedUnreachable = false;
+    std::optional<Vector3> m_warnedSnap;         // the destination last warned about, per kind
+    std::optional<Vector3> m_warnedUnreachable;
     Vector3 m_velocity{0, 0, 0};
     int m_walkIndex = -1;  // index in the world's walking list, or -1
     std::vector<Vector3> m_corners;  // scratch for the corners ahead

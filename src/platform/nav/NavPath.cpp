@@ -102,13 +102,16 @@ void NavPath::Corners(std::vector<Vector3>& out, int maxCorners, bool* reachesEn
     if (reachesEnd) *reachesEnd = list.ReachesEnd();
 }
 
-Vector3 NavPath::NextCorner() const {
+Vector3 NavPath::SteerTarget(const Vector3& from, float reach) const {
     if (!Valid()) return End();
+    constexpr int kAhead = 3;
     CornerList list;
     NavMeshWorld::Impl& world = World();
-    list.count = m_corridor->corridor.findCorners(list.verts.data(), list.flags.data(), list.refs.data(), 1,
+    list.count = m_corridor->corridor.findCorners(list.verts.data(), list.flags.data(), list.refs.data(), kAhead,
                                                   world.query, &world.filter);
-    return list.count > 0 ? list.At(0) : End();
+    for (int i = 0; i < list.count; ++i)
+        if (Across(list.At(i), from) > reach) return list.At(i);
+    return list.ReachesEnd() || list.count == 0 ? End() : list.At(list.count - 1);
 }
 
 float NavPath::RemainingDistance() const {

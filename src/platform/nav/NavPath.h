@@ -45,8 +45,9 @@ public:
     /// The corners ahead of the start, the end last; at most `maxCorners` (the end is then
     /// beyond them when `reachesEnd` comes back false).
     void Corners(std::vector<Vector3>& out, int maxCorners, bool* reachesEnd = nullptr) const;
-    /// The first corner ahead, the end when none is left.
-    [[nodiscard]] Vector3 NextCorner() const;
+    /// Where a walker at `from` heads for: the first corner ahead that is more than `reach`
+    /// metres from it across (a corner it has all but reached counts as passed), else the end.
+    [[nodiscard]] Vector3 SteerTarget(const Vector3& from, float reach = 0.1f) const;
     /// Metres along the path from its start to its end.
     [[nodiscard]] float RemainingDistance() const;
 

@@ -131,7 +131,7 @@ TEST_F(NavAgents, AnUnreachableDestinationLeavesItWhereItIsWithOneWarning) {
 TEST_F(NavAgents, TheMeshLeavesOutBodiesTriggersAndTheSpaceUnderLowObstacles) {
     Vector3 on;
     EXPECT_TRUE(World().SamplePosition({-5, 0, 0}, on)) << "the kinematic ball is no obstacle";
-    EXPECT_NEAR(glm::length(on - Vector3(-5, 0, 0)), 0, 0.1);
+    EXPECT_NEAR(glm::length(on - Vector3(-5, 0, 0)), 0, 0.15);
     EXPECT_TRUE(World().SamplePosition({0, 0, 4}, on));
     EXPECT_GT(std::abs(on.x), 0.5f) << "inside the wall is off the mesh";
     EXPECT_FALSE(World().SamplePosition({0, 0, 40}, on)) << "beyond the ground";

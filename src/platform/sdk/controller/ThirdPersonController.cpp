@@ -117,7 +117,8 @@ void ThirdPersonController::Start() {
 
 Vector2 ThirdPersonController::ReadInput() const {
     if (m_destination) {
-        const Vector3 to = (m_path.Valid() ? m_path.NextCorner() : *m_destination) - transform().Position();
+        const Vector3 at = transform().Position();
+        const Vector3 to = (m_path.Valid() ? m_path.SteerTarget(at, 0.3f) : *m_destination) - at;
         const Vector2 flat(to.x, to.z);
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
