@@ -147,7 +147,8 @@ std::string Voxelise(RecastBuild& b, const NavMeshGeometry& geometry, const NavM
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
     cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
+    // Contours kept within 0.6 voxels of the eroded edge, so that corners keep their clearance.
+    cfg.maxSimplificationError = 0.6f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = kVertsPerPoly;

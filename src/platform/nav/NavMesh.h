@@ -27,11 +27,12 @@ class NavMeshAgent;
 /// What a mesh is built for: the voxel size and the walker it must fit.
 struct NavMeshBuildSettings {
     /// Voxel width and height, metres.
-    float cellSize = 0.25f;
+    float cellSize = 0.4f;
     float cellHeight = 0.1f;
-    /// The walker: its radius keeps the mesh that far from walls; it needs `agentHeight` of
+    /// The walker (the heroine, 0.3 m, with a margin): its radius keeps the mesh that far from
+    /// walls, rounded up to whole voxels; it needs `agentHeight` of
     /// headroom, steps up at most `agentMaxClimb` and walks slopes up to `agentMaxSlope` degrees.
-    float agentRadius = 0.3f;
+    float agentRadius = 0.5f;
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45;

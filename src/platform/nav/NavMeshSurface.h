@@ -13,9 +13,9 @@ namespace kiko {
 class NavMeshSurface : public Behaviour {
 public:
     /// Voxel width, metres; smaller is finer and slower to build.
-    float cellSize = 0.25f;
+    float cellSize = 0.4f;
     /// The walker the mesh must fit: radius, height, step and slope (degrees).
-    float agentRadius = 0.3f;
+    float agentRadius = 0.5f;
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45;

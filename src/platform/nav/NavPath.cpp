@@ -12,11 +12,31 @@ namespace {
 
 /// A point off the mesh by more than this, across, is reported as snapped.
 constexpr float kSnapTolerance = 0.05f;
+/// How far ahead (metres) a path is straightened where the mesh lets it.
+constexpr float kLookAhead = 30;
 
 NavMeshWorld::Impl& World() { return Engine::Current().Service<NavMeshWorld>().Internals(); }
 std::uint32_t Generation() { return Engine::Current().Service<NavMeshWorld>().Generation(); }
 
 float Across(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+namespace {
+
+/// Up to this many corners are string-pulled at a time.
+constexpr int kMaxCorners = 32;
+
+struct CornerList {
+    std::array<float, kMaxCorners * 3> verts{};
+    std::array<unsigned char, kMaxCorners> flags{};
+    std::array<dtPolyRef, kMaxCorners> refs{};
+    int count = 0;
+    [[nodiscard]] Vector3 At(int i) const { return nav::Vec(&verts[static_cast<std::size_t>(i) * 3]); }
+    [[nodiscard]] bool ReachesEnd() const {
+        return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
+    }
+};
 
 }  // namespace
 
@@ -48,6 +68,8 @@ NavPath::Plan NavPath::PlanPath(const Vector3& from, const Vector3& to) {
     dtPathCorridor& c = m_corridor->corridor;
     c.reset(startRef, nav::Ptr(start));
     c.setCorridor(nav::Ptr(end), polys.data(), count);
+    // A* over large polygons can wind; a straight look along the mesh takes what it can see.
+    c.optimizePathVisibility(nav::Ptr(end), kLookAhead, world.query, &world.filter);
     m_generation = Generation();
     return Across(to, end) > kSnapTolerance ? Plan::Snapped : Plan::Planned;
 }
@@ -68,27 +90,15 @@ Vector3 NavPath::Start() const { return nav::Vec(m_corridor->corridor.getPos());
 Vector3 NavPath::MoveStart(const Vector3& position) {
     if (!Valid()) return position;
     NavMeshWorld::Impl& world = World();
-    m_corridor->corridor.movePosition(nav::Ptr(position), world.query, &world.filter);
+    dtPathCorridor& c = m_corridor->corridor;
+    c.movePosition(nav::Ptr(position), world.query, &world.filter);
+    // As the walker moves, shortcuts to the corner after next come into view.
+    CornerList list;
+    list.count = c.findCorners(list.verts.data(), list.flags.data(), list.refs.data(), 2, world.query, &world.filter);
+    if (list.count == 2) c.optimizePathVisibility(nav::Ptr(list.At(1)), kLookAhead, world.query, &world.filter);
     return Start();
 }
 
-namespace {
-
-/// Up to this many corners are string-pulled at a time.
-constexpr int kMaxCorners = 32;
-
-struct CornerList {
-    std::array<float, kMaxCorners * 3> verts{};
-    std::array<unsigned char, kMaxCorners> flags{};
-    std::array<dtPolyRef, kMaxCorners> refs{};
-    int count = 0;
-    [[nodiscard]] Vector3 At(int i) const { return nav::Vec(&verts[static_cast<std::size_t>(i) * 3]); }
-    [[nodiscard]] bool ReachesEnd() const {
-        return count > 0 && (flags[static_cast<std::size_t>(count - 1)] & DT_STRAIGHTPATH_END);
-    }
-};
-
-}  // namespace
 
 void NavPath::Corners(std::vector<Vector3>& out, int maxCorners, bool* reachesEnd) const {
     out.clear();

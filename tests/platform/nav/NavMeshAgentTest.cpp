@@ -106,7 +106,7 @@ TEST_F(NavAgents, ADestinationInsideTheWallIsTakenToItsSideWithOneWarning) {
     }
     EXPECT_EQ(Warnings(), 1U);
     EXPECT_TRUE(Log::Contains("Walker: the destination (0.00, 0.00, 4.00) is off the navigation mesh"));
-    EXPECT_NEAR(std::abs(agent.destination().x), 0.8f, 0.3f) << "beside the wall, the walker's radius off";
+    EXPECT_NEAR(std::abs(agent.destination().x), 1.3f, 0.35f) << "beside the wall, the walker's radius off";
     EXPECT_NEAR(agent.destination().z, 4, 0.05);
 }
 
