@@ -86,7 +86,6 @@ private:
     std::optional<Vector3> m_warnedUnreachable;
     Vector3 m_velocity{0, 0, 0};
     int m_walkIndex = -1;  // index in the world's walking list, or -1
-    std::vector<Vector3> m_corners;  // scratch for the corners ahead
 };
 
 }  // namespace kiko
