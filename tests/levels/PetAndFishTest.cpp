@@ -182,6 +182,27 @@ TEST_F(PetAndFish, TheFollowerWalksBeyondItsStoppingDistanceAndRestsWithinIt) {
     EXPECT_EQ(Log::Count(LogLevel::Warning), 0U);
 }
 
+TEST_F(PetAndFish, SheWalksRoundTheHomeToTheNearestPointOfADestinationInItAndNotOntoItsTop) {
+    Play(3);
+    SkipOpening();
+    auto& controller = *Heroine()->GetComponent<ThirdPersonController>();
+    const Vector3 start = Heroine()->transform.Position();
+    EXPECT_FALSE(controller.SetDestination({30, 4, 20})) << "the top of the walls is cut off";
+    EXPECT_FALSE(controller.HasDestination());
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 1U);
+    Frames(10);
+    EXPECT_LT(glm::length(Heroine()->transform.Position() - start), 0.05f) << "she stays";
+
+    ASSERT_TRUE(controller.SetDestination({30, 0, 20}));  // inside the walls
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 2U);
+    EXPECT_TRUE(Log::Contains("is off the navigation mesh; going to the nearest point on it"));
+    for (int i = 0; i < 60 * 30 && controller.HasDestination(); ++i) Frames(1);
+    EXPECT_FALSE(controller.HasDestination()) << "she got there";
+    const Vector3 at = Heroine()->transform.Position();
+    EXPECT_LT(glm::length(Vector2(at.x - 30, at.z - 20)), 5.5f);
+    EXPECT_TRUE(at.z < 17 || at.z > 23 || at.x < 26 || at.x > 34) << "outside the walls";
+}
+
 TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome) {
     Play(4);
     SkipOpening();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kiko {
@@ -25,6 +26,39 @@ void NavMeshGeometry::AddFace(int a, int b, int c, const Vector3& inside) {
     const Vector3 outward = (at(a) + at(b) + at(c)) / 3.0f - inside;
     if (glm::dot(normal, outward) < 0) std::swap(b, c);
     triangles.insert(triangles.end(), {a, b, c});
+}
+
+void NavMeshGeometry::AddSolid(int first) {
+    // The convex hull of the corners seen from above (Andrew's monotone chain).
+    std::vector<Vector2> points;
+    Solid solid;
+    solid.bottom = std::numeric_limits<float>::max();
+    solid.top = std::numeric_limits<float>::lowest();
+    for (std::size_t i = static_cast<std::size_t>(first) * 3; i < vertices.size(); i += 3) {
+        points.emplace_back(vertices[i], vertices[i + 2]);
+        solid.bottom = std::min(solid.bottom, vertices[i + 1]);
+        solid.top = std::max(solid.top, vertices[i + 1]);
+    }
+    std::sort(points.begin(), points.end(), [](const Vector2& a, const Vector2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    const auto turn = [](const Vector2& o, const Vector2& a, const Vector2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Vector2& p : points) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3) return;
+    for (const Vector2& p : hull) solid.outline.insert(solid.outline.end(), {p.x, 0, p.y});
+    solids.push_back(std::move(solid));
 }
 
 void NavMeshGeometry::AddBox(const Transform& t, const Vector3& center, const Vector3& size) {
@@ -43,6 +77,7 @@ void NavMeshGeometry::AddBox(const Transform& t, const Vector3& center, const Ve
         AddFace(base + f[0], base + f[1], base + f[2], inside);
         AddFace(base + f[0], base + f[2], base + f[3], inside);
     }
+    AddSolid(base);
 }
 
 void NavMeshGeometry::AddCylinder(const Vector3& bottom, const Vector3& top, float radius) {
@@ -70,6 +105,7 @@ void NavMeshGeometry::AddCylinder(const Vector3& bottom, const Vector3& top, flo
             AddFace(base + kSides, base + kSides + i, base + kSides + j, inside);
         }
     }
+    AddSolid(base);
 }
 
 NavMeshGeometry NavMeshGeometry::FromStaticColliders(int* count) {
@@ -174,6 +210,10 @@ std::string Voxelise(RecastBuild& b, const NavMeshGeometry& geometry, const NavM
     if (!rcBuildCompactHeightfield(ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.compact))
         return "out of memory for the compact height field";
     if (!rcErodeWalkableArea(ctx, cfg.walkableRadius, *b.compact)) return "the walkable area could not be eroded";
+    // The ground inside solids (under a house's walls) is no floor; their tops stay walkable.
+    for (const NavMeshGeometry::Solid& solid : geometry.solids)
+        rcMarkConvexPolyArea(ctx, solid.outline.data(), static_cast<int>(solid.outline.size() / 3), solid.bottom,
+                             solid.top - cfg.ch, RC_NULL_AREA, *b.compact);
     // Monotone partitioning: no distance field, the fastest of Recast's partitions, and on open
     // ground with a few obstacles its long regions cost nothing in path quality that the
     // corridor's string pulling does not win back.

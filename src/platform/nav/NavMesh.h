@@ -38,10 +38,19 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45;
 };
 
-/// Triangles in world space that the mesh is built from.
+/// Triangles in world space that the mesh is built from, and the solids they enclose.
 struct NavMeshGeometry {
+    /// A convex solid: its outline seen from above (x, z, counter-clockwise) between two heights.
+    /// Recast sees only surfaces, so the ground inside a solid is cut out by these.
+    struct Solid {
+        std::vector<float> outline;  // x, y, z per corner (y unused)
+        float bottom = 0;
+        float top = 0;
+    };
+
     std::vector<float> vertices;  // x, y, z per vertex
     std::vector<int> triangles;   // three vertex indices per triangle, outward faces counter-clockwise seen from outside
+    std::vector<Solid> solids;
 
     /// A box of `size` around `center` in `t`'s local space (rotated and scaled with it).
     void AddBox(const Transform& t, const Vector3& center, const Vector3& size);
@@ -54,6 +63,8 @@ struct NavMeshGeometry {
 
 private:
     void AddFace(int a, int b, int c, const Vector3& inside);
+    /// The solid enclosed by the vertices from `first` on.
+    void AddSolid(int first);
 };
 
 class NavMeshWorld final : public EngineService {
