@@ -315,7 +315,8 @@ DriverResult Driver::Execute(const Line& line) {
         }
         const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
         if (!controller) return Failed(line, "the heroine has no controller");
-        controller->SetDestination(target->transform.Position());
+        if (!controller->SetDestination(target->transform.Position()))
+            return Failed(line, "there is no way there on the navigation mesh");
         constexpr double kPatience = 60;  // seconds of game clock
         const double until = m_engine.GetClock().realtime + kPatience;
         // The walk also ends when the game takes her out of play on the way (a goal she reached).

@@ -4,6 +4,9 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "game/PlayerManager.h"
+#include "levels/Level5.h"
+#include "levels/LevelSteps.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -42,6 +45,7 @@ void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
     t.Field("ThowFishFood", &GamePlayManager::ThowFishFood);
     t.Method("StartGamePlay", &GamePlayManager::StartGamePlay);
     t.Method("PauseButtonClicked", &GamePlayManager::PauseButtonClicked);
+    t.Method("throwButtonClicked", &GamePlayManager::throwButtonClicked);
 }
 
 void GamePlayManager::Awake() {
@@ -87,6 +91,26 @@ void GamePlayManager::PauseButtonClicked() {
     Time::SetTimeScale(0);
     (IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud)->SetActive(false);
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
+}
+
+void GamePlayManager::throwButtonClicked() {
+    levels::PlayerAnimator().SetBool("FeedFish", true);
+    StartRoutine(Throw());
+}
+
+Routine GamePlayManager::Throw() {
+    co_await WaitForSeconds(1);
+    AudioManager::Instance->PlaySound(AudioManager::Instance->WaterSplash);
+    levels::PlayerAnimator().SetBool("FeedFish", false);
+    Level5& level = *Level5::Instance;
+    level.CurrentState = Level5::States::HuntFishes;
+    level.FisheHuntingPostion->SetActive(true);
+    PlayerManager::Instance->Level5FishFood->SetActive(false);
+    levels::SetActive({level.ThrowFishFood, level.Fishes}, true);
+    level.FeedFish->SetActive(false);
+    levels::ShowObjective("CATCH THE FISH NOW.");
+    ThowFishFood->SetActive(false);
+    levels::SetActive({JoyStick, Jump}, true);
 }
 
 KIKO_COMPONENT(GamePlayManager);

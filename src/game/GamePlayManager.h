@@ -54,6 +54,10 @@ public:
     void EnableController(const Ref<Transform>& t);
     /// Pauses: game time stops at once and the pause menu opens.
     void PauseButtonClicked();
+    /// The fish level's throw button: the heroine throws the food, and 1 s later the fish come.
+    void throwButtonClicked();
+    /// The throw's second half, 1 s of game time after the button.
+    Routine Throw();
 };
 
 }  // namespace kiko

@@ -20,8 +20,17 @@ GameObject& RequirePlayer() {
     return *player;
 }
 
+Animator& PlayerAnimator() {
+    auto* animator = RequirePlayer().GetComponent<Animator>();
+    if (!animator) throw MissingReference("the current player has no Animator");
+    return *animator;
+}
+
 void ShowObjective(const std::string& text) {
     GamePlayManager& game = *GamePlayManager::Instance;
+    // A panel still open is closed first, so that its typewriter starts again on the new text
+    // instead of typing the rest of the old one after it.
+    game.MapTutorial->SetActive(false);
     game.MapIdicator->text = text;
     game.MapTutorial->SetActive(true);
 }

@@ -3,6 +3,7 @@
 // tests every objective trigger makes, the usual ending, and the check that a level template
 // set every reference its level uses.
 
+#include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/physics/Collider.h"
 
@@ -16,6 +17,8 @@ namespace kiko::levels {
 [[nodiscard]] GameObject* CurrentPlayer();
 /// The current player; throws MissingReference when there is none.
 [[nodiscard]] GameObject& RequirePlayer();
+/// The current player's state machine; throws MissingReference when there is none.
+[[nodiscard]] Animator& PlayerAnimator();
 /// Writes `text` into the HUD's objective label and shows its panel.
 void ShowObjective(const std::string& text);
 /// Opens the ad break (the WaitForAd menu): game time stops until its interstitial was asked for.

@@ -113,6 +113,7 @@ void Engine::Frame(double realSeconds) {
     m_store.RunFrameList<&Behaviour::Update>(0, "Update");
     m_scheduler.RunFrameRoutines();
     m_scheduler.RunInvokes();
+    RunSystems(FramePhase::Navigation);
     RunSystems(FramePhase::Animation);
     m_store.RunFrameList<&Behaviour::LateUpdate>(2, "LateUpdate");
     EndOfFrame();

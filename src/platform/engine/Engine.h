@@ -11,7 +11,7 @@
 //   platform raised while the app was paused → Start of newly enabled components → work posted
 //   for a real-time moment that has come → input systems → physics steps (each: FixedUpdate,
 //   simulation systems, routines waiting for a physics step) → Update → due routines, then due
-//   delayed calls → animation systems → LateUpdate → end of frame (due and deferred destroys,
+//   delayed calls → navigation systems → animation systems → LateUpdate → end of frame (due and deferred destroys,
 //   then a pending scene load, then the preference store's commit) → drawing pass (OnGUI, then
 //   drawing systems).
 
@@ -57,7 +57,7 @@ struct EngineConfig {
 };
 
 /// Points in the frame where other platform layers run their systems.
-enum class FramePhase { Input, PhysicsSimulation, Animation, Draw };
+enum class FramePhase { Input, PhysicsSimulation, Navigation, Animation, Draw };
 
 /// A service other layers keep per engine (physics world, input state, ...); made on first use
 /// by `Engine::Service<T>()` and destroyed after every object is gone.

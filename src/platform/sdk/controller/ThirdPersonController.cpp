@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
@@ -92,9 +93,21 @@ void ThirdPersonController::Jump() {
     if (m_grounded) m_jumpRequested = true;
 }
 
-void ThirdPersonController::SetDestination(const Vector3& target, float radius) {
-    m_destination = target;
+bool ThirdPersonController::SetDestination(const Vector3& target, float radius) {
+    ClearDestination();
     m_destinationRadius = radius;
+    if (!Engine::Current().Service<NavMeshWorld>().HasMesh()) {
+        m_destination = target;
+        return true;
+    }
+    const std::string who = gameObject().Name();
+    switch (m_path.PlanPath(transform().Position(), target)) {
+        case NavPath::Plan::Unreachable: Log::Warning(NavPath::UnreachableWarning(who, target)); return false;
+        case NavPath::Plan::Snapped: Log::Warning(NavPath::SnapWarning(who, target, m_path.End())); break;
+        case NavPath::Plan::Planned: break;
+    }
+    m_destination = m_path.End();
+    return true;
 }
 
 void ThirdPersonController::Start() {
@@ -104,7 +117,8 @@ void ThirdPersonController::Start() {
 
 Vector2 ThirdPersonController::ReadInput() const {
     if (m_destination) {
-        const Vector3 to = *m_destination - transform().Position();
+        const Vector3 at = transform().Position();
+        const Vector3 to = (m_path.Valid() ? m_path.SteerTarget(at, 0.3f) : *m_destination) - at;
         const Vector2 flat(to.x, to.z);
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
@@ -117,8 +131,10 @@ Vector2 ThirdPersonController::ReadInput() const {
 
 void ThirdPersonController::Update() {
     if (m_destination) {
-        const Vector3 to = *m_destination - transform().Position();
-        if (glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) m_destination.reset();
+        const Vector3 at = transform().Position();
+        const Vector3 to = *m_destination - at;
+        if (glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) ClearDestination();
+        else if (m_path.Valid()) m_path.MoveStart(at);
     }
     m_input = ReadInput();
     if (Input::GetKeyDown(KeyCode::Space)) Jump();

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/nav/NavPath.h"
 #include "platform/ui/PointerHandler.h"
 
 #include <functional>
@@ -84,10 +85,16 @@ public:
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
     /// Jumps when standing on the ground.
     void Jump();
-    /// Walks towards `target` (as if steered by the joystick) until within `radius` of it.
-    void SetDestination(const Vector3& target, float radius = 0.3f);
+    /// Walks to `target` (as if steered by the joystick) until within `radius` of it: along a
+    /// path over the navigation mesh where the scene has one, else in a straight line. A target
+    /// off the mesh is replaced by the nearest point on it (one warning line); one that cannot be
+    /// reached leaves her where she is (one warning line) and returns false.
+    bool SetDestination(const Vector3& target, float radius = 0.3f);
     [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
-    void ClearDestination() { m_destination.reset(); }
+    void ClearDestination() {
+        m_destination.reset();
+        m_path.Clear();
+    }
 
     void Start() override;
     void Update() override;
@@ -102,6 +109,7 @@ private:
     bool m_jumpRequested = false;
     std::optional<Vector3> m_destination;
     float m_destinationRadius = 0.3f;
+    NavPath m_path;  // the way to m_destination over the mesh; invalid for a straight walk
 };
 
 /// The follow camera; while `lockCamera` is set it stays where it is.

@@ -1,0 +1,108 @@
+#pragma once
+// Navigation: the walkable surface of a scene as a Recast/Detour polygon mesh, reached through
+// `Engine::Current().Service<NavMeshWorld>()`.
+//
+// The mesh is built from triangles (NavMeshGeometry; a NavMeshSurface in the scene gathers them
+// from the static solid colliders when the scene starts). Every build or clear changes the
+// mesh's generation; paths planned on an older mesh read as invalid and are planned again.
+//
+// Points are looked up on the mesh within 5 m across and 2 m up or down: a point farther from
+// any walkable surface is off the mesh, and a point inside an obstacle is taken to the nearest
+// walkable point beside it.
+//
+// Each frame, in the navigation phase (after Update, routines and delayed calls, before the
+// animators), the world moves the agents that are walking a path (NavMeshAgent.h); agents
+// standing still cost nothing.
+
+#include "platform/engine/Engine.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kiko {
+
+class NavMeshAgent;
+
+/// What a mesh is built for: the voxel size and the walker it must fit.
+struct NavMeshBuildSettings {
+    /// Voxel width and height, metres.
+    float cellSize = 0.4f;
+    float cellHeight = 0.1f;
+    /// The walker (the heroine, 0.3 m, with a margin): its radius keeps the mesh that far from
+    /// walls, rounded up to whole voxels; it needs `agentHeight` of
+    /// headroom, steps up at most `agentMaxClimb` and walks slopes up to `agentMaxSlope` degrees.
+    float agentRadius = 0.5f;
+    float agentHeight = 1.8f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45;
+};
+
+/// Triangles in world space that the mesh is built from, and the solids they enclose.
+struct NavMeshGeometry {
+    /// A convex solid: its outline seen from above (x, z, counter-clockwise) between two heights.
+    /// Recast sees only surfaces, so the ground inside a solid is cut out by these.
+    struct Solid {
+        std::vector<float> outline;  // x, y, z per corner (y unused)
+        float bottom = 0;
+        float top = 0;
+    };
+
+    std::vector<float> vertices;  // x, y, z per vertex
+    std::vector<int> triangles;   // three vertex indices per triangle, outward faces counter-clockwise seen from outside
+    std::vector<Solid> solids;
+
+    /// A box of `size` around `center` in `t`'s local space (rotated and scaled with it).
+    void AddBox(const Transform& t, const Vector3& center, const Vector3& size);
+    /// An upright-or-tilted cylinder of `radius` between `bottom` and `top` (eight sides), for
+    /// spheres and capsules.
+    void AddCylinder(const Vector3& bottom, const Vector3& top, float radius);
+    /// The solid colliders of the running engine's scene that belong to no rigid body, on active
+    /// objects, in hierarchy order; `count` receives how many were taken.
+    static NavMeshGeometry FromStaticColliders(int* count = nullptr);
+
+private:
+    void AddFace(int a, int b, int c, const Vector3& inside);
+    /// The solid enclosed by the vertices from `first` on.
+    void AddSolid(int first);
+};
+
+class NavMeshWorld final : public EngineService {
+public:
+    /// Made by `Engine::Service`; registers the agents' movement with `engine`.
+    explicit NavMeshWorld(Engine& engine);
+    ~NavMeshWorld() override;
+    NavMeshWorld(const NavMeshWorld&) = delete;
+    NavMeshWorld& operator=(const NavMeshWorld&) = delete;
+
+    /// Builds the mesh from `geometry`, replacing the current one. False, with an error line and
+    /// no mesh, when nothing in it is walkable.
+    bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
+    /// Removes the mesh: walkers go in straight lines and agents stand still.
+    void Clear();
+    [[nodiscard]] bool HasMesh() const;
+    /// Changes with every build and clear.
+    [[nodiscard]] std::uint32_t Generation() const { return m_generation; }
+    [[nodiscard]] int PolygonCount() const;
+    /// The nearest point of the mesh to `point` (see the file comment), or false when it is off.
+    [[nodiscard]] bool SamplePosition(const Vector3& point, Vector3& onMesh) const;
+
+    /// Detour's mesh and query, shared by the navigation layer's sources only.
+    struct Impl;
+    [[nodiscard]] Impl& Internals() const { return *m_impl; }
+
+private:
+    friend class NavMeshAgent;
+
+    void StartWalking(NavMeshAgent& agent);
+    void StopWalking(NavMeshAgent& agent);
+    void MoveAgents();
+
+    std::unique_ptr<Impl> m_impl;
+    std::uint32_t m_generation = 0;
+    std::vector<NavMeshAgent*> m_walking;  // agents with a path; each knows its index here
+    int m_system = 0;
+    Engine& m_engine;
+};
+
+}  // namespace kiko
