@@ -313,6 +313,7 @@ DriverResult Driver::Execute(const Line& line) {
         }
         const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
         if (!controller) return Failed(line, "the heroine has no controller");
+        if (!Joystick::Active()) return Failed(line, "the heroine is held: no joystick on screen");
         controller->SetDestination(target->transform.Position());
         constexpr double kPatience = 60;  // seconds of game clock
         const double until = m_engine.GetClock().realtime + kPatience;

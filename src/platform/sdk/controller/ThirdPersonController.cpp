@@ -102,25 +102,25 @@ void ThirdPersonController::Start() {
     if (auto* animator = gameObject().GetComponent<Animator>()) animator->SetFloat("MoveSet_ID", moveSetID);
 }
 
-Vector2 ThirdPersonController::ReadInput() const {
+Vector2 ThirdPersonController::ReadInput(const Joystick& stick) const {
     if (m_destination) {
         const Vector3 to = *m_destination - transform().Position();
         const Vector2 flat(to.x, to.z);
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
-    if (const Joystick* stick = Joystick::Active(); stick && glm::length(stick->Direction()) > 0)
-        input = stick->Direction();
+    if (glm::length(stick.Direction()) > 0) input = stick.Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
     return input;
 }
 
 void ThirdPersonController::Update() {
+    const Joystick* stick = Joystick::Active();
     if (m_destination) {
         const Vector3 to = *m_destination - transform().Position();
-        if (glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) m_destination.reset();
+        if (!stick || glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) m_destination.reset();
     }
-    m_input = ReadInput();
+    m_input = stick ? ReadInput(*stick) : Vector2(0, 0);
     if (Input::GetKeyDown(KeyCode::Space)) Jump();
     if (auto* animator = gameObject().GetComponent<Animator>()) {
         animator->SetFloat("InputMagnitude", glm::length(m_input));

@@ -63,7 +63,10 @@ public:
 
 /// The player controller on the heroine, who is a dynamic rigid body with a capsule. Movement
 /// runs in physics steps; input, the animator parameters "InputMagnitude", "MoveSet_ID" and
-/// "IsGrounded", and the game's own extensions run every frame.
+/// "IsGrounded", and the game's own extensions run every frame. She is steered by the on-screen
+/// joystick; the keys and a walk to a destination stand for a finger on it, so while no joystick
+/// is on screen (the game hid the HUD to hold her) she takes no input and a walk to a
+/// destination ends.
 class ThirdPersonController : public Behaviour {
 public:
     float moveSpeed = 3;
@@ -84,7 +87,8 @@ public:
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
     /// Jumps when standing on the ground.
     void Jump();
-    /// Walks towards `target` (as if steered by the joystick) until within `radius` of it.
+    /// Walks towards `target` (as if steered by the joystick) until within `radius` of it, or
+    /// until no joystick is on screen.
     void SetDestination(const Vector3& target, float radius = 0.3f);
     [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
     void ClearDestination() { m_destination.reset(); }
@@ -94,7 +98,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    [[nodiscard]] Vector2 ReadInput() const;
+    /// The keys, the joystick or the walk to the destination, as one input vector.
+    [[nodiscard]] Vector2 ReadInput(const Joystick& stick) const;
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
 
     Vector2 m_input{0, 0};
