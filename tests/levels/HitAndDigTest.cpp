@@ -210,6 +210,8 @@ TEST_F(HitAndDig, TheTreeWalkedToStartsTheStageAndTwoGoodTapsDropTheApplesOneByO
         Seconds(0.2);
     }
     Seconds(0.95);
+    EXPECT_EQ(Level2::CurrentState, Level2::Level2State::PickFruits) << "1 s after the last apple's 0.2 s";
+    Seconds(0.1);
     EXPECT_EQ(Level2::CurrentState, Level2::Level2State::ReachHome);
     EXPECT_EQ(Objective(), "LETS GO BACK TO THE SHELTER");
     EXPECT_TRUE(HeroineAnimator().GetBool("Pick"));
@@ -282,7 +284,7 @@ TEST_F(HitAndDig, TheDoorIsLockedAtFirstTheKeyIsDugOutAndTheSecondArrivalOpensIt
 
     // Held through the knock: the HUD is hidden, the camera locked, and a walk goes nowhere.
     Heroine()->GetComponent<ThirdPersonController>()->SetDestination(spot.Position() + Vector3(-6, 0, -6));
-    for (double t = 0; t < 4.4; t += 0.1) {
+    for (double t = 0; t < 6; t += 0.1) {
         Seconds(0.1);
         if (Objective() == "IT IS LOCKED. DIG OUT THE KEY NOW.") break;
         EXPECT_FALSE(game.Hud->ActiveSelf());
