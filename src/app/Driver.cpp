@@ -315,6 +315,7 @@ DriverResult Driver::Execute(const Line& line) {
         }
         const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
         if (!controller) return Failed(line, "the heroine has no controller");
+        if (!Joystick::Active()) return Failed(line, "the heroine is held: no joystick on screen");
         if (!controller->SetDestination(target->transform.Position()))
             return Failed(line, "there is no way there on the navigation mesh");
         constexpr double kPatience = 60;  // seconds of game clock

@@ -1,6 +1,7 @@
 #include "game/PlayerManager.h"
 
 #include "game/MenuManager.h"
+#include "levels/Level2.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -20,6 +21,7 @@ void PlayerManager::Describe(TypeInfo<PlayerManager>& t) {
     t.Field("Torso", &PlayerManager::Torso);
     t.Field("DigVfx", &PlayerManager::DigVfx);
     t.Method("LevelComplete", &PlayerManager::LevelComplete);
+    t.Method("ShakeTree", &PlayerManager::ShakeTree);
 }
 
 void PlayerManager::Awake() {
@@ -30,6 +32,10 @@ void PlayerManager::LevelComplete() {
     MenuManager& menus = *MenuManager::Instance;
     if (GameObject::Find(menus.LevelComplete + "(Clone)")) return;
     menus.InstantiateMenu(menus.LevelComplete);
+}
+
+void PlayerManager::ShakeTree() {
+    if (Level2::Instance) Level2::Instance->ShakeTree();
 }
 
 KIKO_COMPONENT(PlayerManager);

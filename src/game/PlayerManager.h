@@ -32,6 +32,8 @@ public:
     void Awake() override;
     /// Opens the level-complete menu unless it is open already.
     void LevelComplete();
+    /// The stroke of the hitting animation: the apple tree shakes (nothing outside its level).
+    void ShakeTree();
 };
 
 }  // namespace kiko

@@ -20,6 +20,7 @@ void Level2::Describe(TypeInfo<Level2>& t) {
     t.Field("ApplesOnTree", &Level2::ApplesOnTree);
     t.Field("Tree", &Level2::Tree);
     t.Field("LevelEnd", &Level2::LevelEnd);
+    t.Method("ShakeTree", &Level2::ShakeTree);
     t.Validate(&Check);
 }
 
@@ -27,6 +28,15 @@ void Level2::Awake() {
     Instance = this;
     CurrentState = Level2State::FindTree;
     levels::ShowObjective("GO TO THE TREE");
+}
+
+void Level2::ShakeTree() { Tree->Play("TreeShake"); }
+
+void Level2::InitateAnimation(const Collider& /*other*/) { StartRoutine(EndLevel()); }
+
+Routine Level2::EndLevel() {
+    co_await WaitForSeconds(1);
+    levels::EndLevel(LevelEnd);
 }
 
 KIKO_COMPONENT(Level2);

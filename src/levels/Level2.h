@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <array>
@@ -39,6 +40,13 @@ public:
     static void Describe(TypeInfo<Level2>& t);
     /// On creation: registers, starts at the first objective and shows it.
     void Awake() override;
+    /// The tree shakes ("TreeShake"); the stroke of the heroine's hitting animation calls it.
+    void ShakeTree();
+    /// Starts the ending: 1 s after the heroine (`other`) reached the shelter, the closing cutscene.
+    void InitateAnimation(const Collider& other);
+
+private:
+    Routine EndLevel();
 };
 
 }  // namespace kiko

@@ -17,6 +17,7 @@ void Check(const Level6& level, ReadContext& c) {
 void Level6::Describe(TypeInfo<Level6>& t) {
     t.Field("TressurePosition", &Level6::TressurePosition);
     t.Field("Level6EndCutscne", &Level6::Level6EndCutscne);
+    t.Method("LevelComepleted", &Level6::LevelComepleted);
     t.Validate(&Check);
 }
 
@@ -25,6 +26,8 @@ void Level6::Awake() {
     CurrentState = States::FindTheTressure;
     levels::ShowObjective("FIND THE PLACE WHERE TRESSURE IS BURRIED.");
 }
+
+void Level6::LevelComepleted() { levels::EndLevel(Level6EndCutscne); }
 
 KIKO_COMPONENT(Level6);
 

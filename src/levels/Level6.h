@@ -29,6 +29,8 @@ public:
     static void Describe(TypeInfo<Level6>& t);
     /// On creation: registers, starts at the first objective and shows it.
     void Awake() override;
+    /// The treasure is out: the closing cutscene at once.
+    void LevelComepleted();
 };
 
 }  // namespace kiko

@@ -1,4 +1,5 @@
-// The camera brain: which virtual camera is live as cameras come, go and change priority.
+// The camera brain: which virtual camera is live as cameras come, go and change priority; a
+// camera with a Follow target keeps its offset from it.
 
 #include "platform/anim/CameraBrain.h"
 
@@ -60,6 +61,22 @@ TEST_F(Cameras, TheBrainSwitchesWhenTheLiveCameraGoes) {
     EXPECT_FALSE(brain.IsLive(wolf));
     brain.gameObject().SetActive(true);
     EXPECT_TRUE(brain.IsLive(wolf));
+}
+
+TEST_F(Cameras, AFollowingCameraKeepsItsOffsetInTheTargetsHeading) {
+    VirtualCamera& camera = Camera("Close", 10);
+    GameObject& target = GameObject::Create("Target");
+    target.transform.SetPosition({5, 0, 5});
+    target.transform.SetEulerAngles({30, 90, 0});  // only the heading turns the offset
+    camera.followOffset = {0, 2, -3};
+    Frames(1);
+    EXPECT_EQ(camera.transform().Position(), Vector3(0, 0, 0)) << "no target, no move";
+    camera.Follow = &target.transform;
+    Frames(1);
+    const Vector3 at = camera.transform().Position();
+    EXPECT_NEAR(at.x, 2, 1e-4f);
+    EXPECT_NEAR(at.y, 2, 1e-4f);
+    EXPECT_NEAR(at.z, 5, 1e-4f);
 }
 
 TEST_F(Cameras, TemplatesSetTheCameraFields) {

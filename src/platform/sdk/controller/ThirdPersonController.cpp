@@ -115,7 +115,7 @@ void ThirdPersonController::Start() {
     if (auto* animator = gameObject().GetComponent<Animator>()) animator->SetFloat("MoveSet_ID", moveSetID);
 }
 
-Vector2 ThirdPersonController::ReadInput() const {
+Vector2 ThirdPersonController::ReadInput(const Joystick& stick) const {
     if (m_destination) {
         const Vector3 at = transform().Position();
         const Vector3 to = (m_path.Valid() ? m_path.SteerTarget(at, 0.3f) : *m_destination) - at;
@@ -123,20 +123,20 @@ Vector2 ThirdPersonController::ReadInput() const {
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
-    if (const Joystick* stick = Joystick::Active(); stick && glm::length(stick->Direction()) > 0)
-        input = stick->Direction();
+    if (glm::length(stick.Direction()) > 0) input = stick.Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
     return input;
 }
 
 void ThirdPersonController::Update() {
+    const Joystick* stick = Joystick::Active();
     if (m_destination) {
         const Vector3 at = transform().Position();
         const Vector3 to = *m_destination - at;
-        if (glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) ClearDestination();
+        if (!stick || glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) ClearDestination();
         else if (m_path.Valid()) m_path.MoveStart(at);
     }
-    m_input = ReadInput();
+    m_input = stick ? ReadInput(*stick) : Vector2(0, 0);
     if (Input::GetKeyDown(KeyCode::Space)) Jump();
     if (auto* animator = gameObject().GetComponent<Animator>()) {
         animator->SetFloat("InputMagnitude", glm::length(m_input));

@@ -64,7 +64,10 @@ public:
 
 /// The player controller on the heroine, who is a dynamic rigid body with a capsule. Movement
 /// runs in physics steps; input, the animator parameters "InputMagnitude", "MoveSet_ID" and
-/// "IsGrounded", and the game's own extensions run every frame.
+/// "IsGrounded", and the game's own extensions run every frame. She is steered by the on-screen
+/// joystick; the keys and a walk to a destination stand for a finger on it, so while no joystick
+/// is on screen (the game hid the HUD to hold her) she takes no input and a walk to a
+/// destination ends.
 class ThirdPersonController : public Behaviour {
 public:
     float moveSpeed = 3;
@@ -85,10 +88,11 @@ public:
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
     /// Jumps when standing on the ground.
     void Jump();
-    /// Walks to `target` (as if steered by the joystick) until within `radius` of it: along a
-    /// path over the navigation mesh where the scene has one, else in a straight line. A target
-    /// off the mesh is replaced by the nearest point on it (one warning line); one that cannot be
-    /// reached leaves her where she is (one warning line) and returns false.
+    /// Walks to `target` (as if steered by the joystick) until within `radius` of it, or until no
+    /// joystick is on screen: along a path over the navigation mesh where the scene has one, else
+    /// in a straight line. A target off the mesh is replaced by the nearest point on it (one
+    /// warning line); one that cannot be reached leaves her where she is (one warning line) and
+    /// returns false.
     bool SetDestination(const Vector3& target, float radius = 0.3f);
     [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
     void ClearDestination() {
@@ -101,7 +105,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    [[nodiscard]] Vector2 ReadInput() const;
+    /// The keys, the joystick or the walk to the destination, as one input vector.
+    [[nodiscard]] Vector2 ReadInput(const Joystick& stick) const;
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
 
     Vector2 m_input{0, 0};
