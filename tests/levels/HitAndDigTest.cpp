@@ -332,6 +332,7 @@ TEST_F(HitAndDig, TheDoorIsLockedAtFirstTheKeyIsDugOutAndTheSecondArrivalOpensIt
     Enter(InLevel("Destinations/Key/Trigger"));
     EXPECT_EQ(Level3::Instance->CurrentState, Level3::Level3States::ReachHome) << "the dug spot is done";
 
+    Seconds(2);  // the rest of her cheer, which hides the HUD while it plays
     EXPECT_TRUE(game.Hud->ActiveSelf()) << "the controls are back for the walk";
     ASSERT_TRUE(WalkTo(InLevel("Destinations/Door")));
     EXPECT_FALSE(game.Door->GetComponent<BoxCollider>()->Enabled());

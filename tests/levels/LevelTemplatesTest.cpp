@@ -79,8 +79,10 @@ TEST_P(LevelRoutes, EveryDestinationIsAStraightWalkOnTheGround) {
     ASSERT_FALSE(destinations.empty());
     for (const Ref<GameObject>& destination : destinations) {
         SCOPED_TRACE(destination->Name());
-        // A goal that holds her there (the HUD hidden while a minigame plays) lets her go here.
+        // A goal that holds her there (the HUD or the joystick hidden while a minigame plays)
+        // lets her go here.
         GamePlayManager::Instance->Hud->SetActive(true);
+        GamePlayManager::Instance->JoyStick->SetActive(true);
         EXPECT_TRUE(WalkTo(*destination)) << "she did not get there";
         EXPECT_GT(lowest, -0.2f) << "she fell";
         if (!InPlay()) break;

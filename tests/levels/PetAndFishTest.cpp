@@ -195,7 +195,7 @@ TEST_F(PetAndFish, SheWalksRoundTheHomeToTheNearestPointOfADestinationInItAndNot
 
     ASSERT_TRUE(controller.SetDestination({30, 0, 20}));  // inside the walls
     EXPECT_EQ(Log::Count(LogLevel::Warning), 2U);
-    EXPECT_TRUE(Log::Contains("is off the navigation mesh; going to the nearest point on it"));
+    EXPECT_TRUE(Log::Contains("cannot be reached on the navigation mesh; going to the nearest point that can"));
     for (int i = 0; i < 60 * 30 && controller.HasDestination(); ++i) Frames(1);
     EXPECT_FALSE(controller.HasDestination()) << "she got there";
     const Vector3 at = Heroine()->transform.Position();
@@ -214,6 +214,7 @@ TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome
     ASSERT_TRUE(WalkTo(InLevel("Destinations/FishFood")));
     EXPECT_EQ(level.CurrentState, Level5::States::FeedFishes);
     EXPECT_EQ(Objective(), "GO TO LAKE.");
+    Seconds(2);  // her cheer hides the HUD while it plays
     ASSERT_TRUE(WalkTo(InLevel("Destinations/Lake")));
     EXPECT_TRUE(game.ThowFishFood->ActiveInHierarchy());
     EXPECT_FALSE(game.JoyStick->ActiveSelf());
@@ -241,6 +242,7 @@ TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome
     EXPECT_FALSE(level.FisheHuntingPostion->ActiveSelf());
     EXPECT_EQ(Objective(), "LETS GO HOME AND FEED THE DOG.");
 
+    Seconds(2);  // her cheer
     ASSERT_TRUE(WalkTo(InLevel("Destinations/Home")));
     EXPECT_FALSE(InPlay());
     EXPECT_TRUE(InLevel("ClosingCutscene").ActiveSelf());

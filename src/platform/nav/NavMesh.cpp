@@ -2,6 +2,7 @@
 
 #include "platform/nav/NavMesh.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/physics/Collider.h"
@@ -112,7 +113,7 @@ NavMeshGeometry NavMeshGeometry::FromStaticColliders(int* count) {
     NavMeshGeometry geometry;
     int taken = 0;
     Engine::Current().ForEachObject([&](const GameObject& object) {
-        if (!object.ActiveInHierarchy()) return true;
+        if (!object.ActiveInHierarchy() || object.GetComponentInParent<Animator>()) return true;
         for (const Collider* c : object.GetComponents<Collider>()) {
             if (!c->IsActiveAndEnabled() || c->isTrigger || c->attachedRigidbody()) continue;
             const Transform& t = object.transform;

@@ -57,8 +57,9 @@ struct NavMeshGeometry {
     /// An upright-or-tilted cylinder of `radius` between `bottom` and `top` (eight sides), for
     /// spheres and capsules.
     void AddCylinder(const Vector3& bottom, const Vector3& top, float radius);
-    /// The solid colliders of the running engine's scene that belong to no rigid body, on active
-    /// objects, in hierarchy order; `count` receives how many were taken.
+    /// The solid colliders of the running engine's scene that belong to no rigid body and are not
+    /// moved by an animator (a door, a hurdle), on active objects, in hierarchy order; `count`
+    /// receives how many were taken.
     static NavMeshGeometry FromStaticColliders(int* count = nullptr);
 
 private:

@@ -50,7 +50,7 @@ NavPath::~NavPath() = default;
 NavPath::NavPath(NavPath&&) noexcept = default;
 NavPath& NavPath::operator=(NavPath&&) noexcept = default;
 
-NavPath::Plan NavPath::PlanPath(const Vector3& from, const Vector3& to) {
+NavPath::Plan NavPath::PlanPath(const Vector3& from, const Vector3& to, Reach reach) {
     Clear();
     NavMeshWorld::Impl& world = World();
     Vector3 start;
@@ -62,15 +62,24 @@ NavPath::Plan NavPath::PlanPath(const Vector3& from, const Vector3& to) {
     int count = 0;
     const dtStatus status = world.query->findPath(startRef, endRef, nav::Ptr(start), nav::Ptr(end), &world.filter,
                                                   polys.data(), &count, nav::kMaxPathPolys);
-    // A partial result ends at the polygon nearest the goal among those reachable: no way there.
-    if (dtStatusFailed(status) || count == 0 || polys[static_cast<std::size_t>(count - 1)] != endRef)
-        return Plan::Unreachable;
+    if (dtStatusFailed(status) || count == 0) return Plan::Unreachable;
+    // A partial result ends at the polygon nearest the goal among those reachable.
+    const dtPolyRef last = polys[static_cast<std::size_t>(count - 1)];
+    const bool partial = last != endRef;
+    if (partial) {
+        if (reach == Reach::Whole) return Plan::Unreachable;
+        Vector3 nearest = end;
+        if (dtStatusFailed(world.query->closestPointOnPoly(last, nav::Ptr(end), &nearest.x, nullptr)))
+            return Plan::Unreachable;
+        end = nearest;
+    }
     dtPathCorridor& c = m_corridor->corridor;
     c.reset(startRef, nav::Ptr(start));
     c.setCorridor(nav::Ptr(end), polys.data(), count);
     // A* over large polygons can wind; a straight look along the mesh takes what it can see.
     c.optimizePathVisibility(nav::Ptr(end), kLookAhead, world.query, &world.filter);
     m_generation = Generation();
+    if (partial) return Plan::Partial;
     return Across(to, end) > kSnapTolerance ? Plan::Snapped : Plan::Planned;
 }
 
@@ -150,6 +159,12 @@ std::string NavPath::UnreachableWarning(const std::string& who, const Vector3& a
     return fmt::format("{}: the destination ({:.2f}, {:.2f}, {:.2f}) cannot be reached on the navigation mesh; "
                        "staying where it is",
                        who, asked.x, asked.y, asked.z);
+}
+
+std::string NavPath::PartialWarning(const std::string& who, const Vector3& asked, const Vector3& used) {
+    return fmt::format("{}: the destination ({:.2f}, {:.2f}, {:.2f}) cannot be reached on the navigation mesh; "
+                       "going to the nearest point that can ({:.2f}, {:.2f}, {:.2f})",
+                       who, asked.x, asked.y, asked.z, used.x, used.y, used.z);
 }
 
 }  // namespace kiko

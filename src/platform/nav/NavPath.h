@@ -19,6 +19,8 @@ public:
     enum class Plan {
         Planned,      // the destination lies on the mesh and is reached
         Snapped,      // it lay off the mesh; the path ends at the nearest point on it
+        Partial,      // the mesh has no way to it; the path ends at the nearest point it reaches
+                      // (only when planned with Reach::Nearest)
         Unreachable,  // no path: the destination or the walker is off the mesh, or the mesh has no
                       // way between them (or there is no mesh)
     };
@@ -30,8 +32,14 @@ public:
     NavPath(const NavPath&) = delete;
     NavPath& operator=(const NavPath&) = delete;
 
+    /// What to plan when the mesh has no way to the destination.
+    enum class Reach {
+        Whole,    // nothing: Unreachable
+        Nearest,  // the way to the point nearest it that can be reached: Partial
+    };
+
     /// Plans from `from` to `to`; on Unreachable the path is cleared.
-    Plan PlanPath(const Vector3& from, const Vector3& to);
+    Plan PlanPath(const Vector3& from, const Vector3& to, Reach reach = Reach::Whole);
     /// Forgets the path.
     void Clear();
     /// A path planned on the current mesh.
@@ -54,6 +62,7 @@ public:
     /// The warning lines of the plans that were not Planned, naming `who`.
     [[nodiscard]] static std::string SnapWarning(const std::string& who, const Vector3& asked, const Vector3& used);
     [[nodiscard]] static std::string UnreachableWarning(const std::string& who, const Vector3& asked);
+    [[nodiscard]] static std::string PartialWarning(const std::string& who, const Vector3& asked, const Vector3& used);
 
 private:
     struct Corridor;

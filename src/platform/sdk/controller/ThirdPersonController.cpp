@@ -26,7 +26,26 @@ constexpr float kGroundProbe = 0.1f;  // how far below the feet still counts as 
 
 // ---- Joystick -----------------------------------------------------------------------------
 
-Joystick* Joystick::Active() { return FindObjectOfType<Joystick>(); }
+namespace {
+// The joysticks enabled in this engine, in the order they were enabled.
+struct EnabledJoysticks : EngineService {
+    explicit EnabledJoysticks(Engine& /*engine*/) {}
+    std::vector<Joystick*> list;
+};
+}  // namespace
+
+Joystick* Joystick::Active() {
+    const auto& enabled = Engine::Current().Service<EnabledJoysticks>().list;
+    return enabled.empty() ? nullptr : enabled.back();
+}
+
+void Joystick::OnEnable() { Engine::Current().Service<EnabledJoysticks>().list.push_back(this); }
+
+void Joystick::OnDisable() {
+    m_direction = {0, 0};
+    auto& enabled = Engine::Current().Service<EnabledJoysticks>().list;
+    enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+}
 
 void Joystick::Point(const Vector2& position) {
     const auto* rect = gameObject().GetComponent<RectTransform>();
@@ -101,9 +120,17 @@ bool ThirdPersonController::SetDestination(const Vector3& target, float radius) 
         return true;
     }
     const std::string who = gameObject().Name();
-    switch (m_path.PlanPath(transform().Position(), target)) {
+    // As a player would: as near as the mesh goes (round to a closed door, say), then on.
+    switch (m_path.PlanPath(transform().Position(), target, NavPath::Reach::Nearest)) {
         case NavPath::Plan::Unreachable: Log::Warning(NavPath::UnreachableWarning(who, target)); return false;
-        case NavPath::Plan::Snapped: Log::Warning(NavPath::SnapWarning(who, target, m_path.End())); break;
+        case NavPath::Plan::Snapped:
+            Log::Warning(NavPath::SnapWarning(who, target, m_path.End()));
+            m_beyond = target;
+            break;
+        case NavPath::Plan::Partial:
+            Log::Warning(NavPath::PartialWarning(who, target, m_path.End()));
+            m_beyond = target;
+            break;
         case NavPath::Plan::Planned: break;
     }
     m_destination = m_path.End();
@@ -133,8 +160,27 @@ void ThirdPersonController::Update() {
     if (m_destination) {
         const Vector3 at = transform().Position();
         const Vector3 to = *m_destination - at;
-        if (!stick || glm::length(Vector2(to.x, to.z)) <= m_destinationRadius) ClearDestination();
-        else if (m_path.Valid()) m_path.MoveStart(at);
+        const bool arrived = glm::length(Vector2(to.x, to.z)) <= m_destinationRadius;
+        if (arrived && m_beyond) {
+            // The path's end is the mesh's nearest point: on from there until something stops her.
+            m_destination = m_beyond;
+            m_beyond.reset();
+            m_path.Clear();
+            m_lastLeg = true;
+            m_lastPosition = at;
+            m_stoppedFor = 0;
+        } else if (!stick || arrived) {
+            ClearDestination();
+        } else if (m_path.Valid()) {
+            m_path.MoveStart(at);
+        } else if (m_lastLeg) {
+            constexpr float kStill = 0.002f;  // metres a frame that count as standing still
+            constexpr double kStoppedLong = 0.25;  // game seconds held still that end the walk
+            const Vector3 moved = at - m_lastPosition;
+            m_stoppedFor = glm::length(Vector2(moved.x, moved.z)) < kStill ? m_stoppedFor + Time::deltaTime() : 0;
+            m_lastPosition = at;
+            if (m_stoppedFor >= kStoppedLong) ClearDestination();
+        }
     }
     m_input = stick ? ReadInput(*stick) : Vector2(0, 0);
     if (Input::GetKeyDown(KeyCode::Space)) Jump();

@@ -26,14 +26,15 @@ public:
 
     /// The joystick's input, each axis in -1..1 (zero while it is not dragged).
     [[nodiscard]] Vector2 Direction() const { return m_direction; }
-    /// The live joystick of the scene, or nullptr.
+    /// The live joystick of the scene (the one enabled last), or nullptr; constant time.
     [[nodiscard]] static Joystick* Active();
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
-    void OnDisable() override { m_direction = {0, 0}; }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Point(const Vector2& position);
@@ -90,13 +91,17 @@ public:
     void Jump();
     /// Walks to `target` (as if steered by the joystick) until within `radius` of it, or until no
     /// joystick is on screen: along a path over the navigation mesh where the scene has one, else
-    /// in a straight line. A target off the mesh is replaced by the nearest point on it (one
-    /// warning line); one that cannot be reached leaves her where she is (one warning line) and
+    /// in a straight line. A target off the mesh (inside a solid object, say) or one the mesh has
+    /// no way to (behind a closed door) is walked to by the nearest point she can reach (one
+    /// warning line) and from there straight on until she is stopped, so she touches what stands
+    /// there; one with no mesh near it at all leaves her where she is (one warning line) and
     /// returns false.
     bool SetDestination(const Vector3& target, float radius = 0.3f);
     [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
     void ClearDestination() {
         m_destination.reset();
+        m_beyond.reset();
+        m_lastLeg = false;
         m_path.Clear();
     }
 
@@ -115,6 +120,10 @@ private:
     std::optional<Vector3> m_destination;
     float m_destinationRadius = 0.3f;
     NavPath m_path;  // the way to m_destination over the mesh; invalid for a straight walk
+    std::optional<Vector3> m_beyond;  // an off-mesh target, walked to straight from the path's end
+    bool m_lastLeg = false;  // walking straight from the path's end to m_destination
+    Vector3 m_lastPosition{0, 0, 0};
+    double m_stoppedFor = 0;  // game seconds she has been held still on the straight last leg
 };
 
 /// The follow camera; while `lockCamera` is set it stays where it is.
