@@ -4,7 +4,10 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "levels/Level7.h"
 #include "platform/engine/Engine.h"
+
+#include <algorithm>
 
 namespace kiko {
 namespace {
@@ -42,6 +45,7 @@ void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
     t.Field("ThowFishFood", &GamePlayManager::ThowFishFood);
     t.Method("StartGamePlay", &GamePlayManager::StartGamePlay);
     t.Method("PauseButtonClicked", &GamePlayManager::PauseButtonClicked);
+    t.Method("UpdateLives", &GamePlayManager::UpdateLives);
 }
 
 void GamePlayManager::Awake() {
@@ -87,6 +91,12 @@ void GamePlayManager::PauseButtonClicked() {
     Time::SetTimeScale(0);
     (IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud)->SetActive(false);
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
+}
+
+void GamePlayManager::UpdateLives() {
+    for (const Ref<GameObject>& icon : Lives) icon->SetActive(false);
+    const int lives = std::clamp(Level7::Instance->lives, 0, static_cast<int>(Lives.size()));
+    for (int i = 0; i < lives; ++i) Lives[static_cast<std::size_t>(i)]->SetActive(true);
 }
 
 KIKO_COMPONENT(GamePlayManager);

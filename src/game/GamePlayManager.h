@@ -54,6 +54,8 @@ public:
     void EnableController(const Ref<Transform>& t);
     /// Pauses: game time stops at once and the pause menu opens.
     void PauseButtonClicked();
+    /// Shows the first `Level7.Instance.lives` icons of `Lives` and hides the others.
+    void UpdateLives();
 };
 
 }  // namespace kiko

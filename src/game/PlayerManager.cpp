@@ -1,6 +1,7 @@
 #include "game/PlayerManager.h"
 
 #include "game/MenuManager.h"
+#include "levels/Level17PlayerManger.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -24,6 +25,7 @@ void PlayerManager::Describe(TypeInfo<PlayerManager>& t) {
 
 void PlayerManager::Awake() {
     if (!Instance) Instance = this;
+    Level17PlayerManger::WearDateOutfit(Jacket, Torso);
 }
 
 void PlayerManager::LevelComplete() {

@@ -1,4 +1,4 @@
-// Sections: joystick; game controller; player controller; camera.
+// Sections: joystick and run button; game controller; player controller; camera.
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
@@ -108,6 +108,11 @@ Vector2 ThirdPersonController::ReadInput() const {
         const Vector2 flat(to.x, to.z);
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
+    if (HoldToRun::Held()) {
+        const Vector3 ahead = transform().Forward();
+        const Vector2 flat(ahead.x, ahead.z);
+        return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 1);
+    }
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     if (const Joystick* stick = Joystick::Active(); stick && glm::length(stick->Direction()) > 0)
         input = stick->Direction();
@@ -180,6 +185,7 @@ void ThirdPersonCamera::LateUpdate() {
 }
 
 KIKO_COMPONENT(Joystick);
+KIKO_COMPONENT(HoldToRun);
 KIKO_COMPONENT(ThirdPersonGameController);
 KIKO_COMPONENT(ThirdPersonController);
 KIKO_COMPONENT(ThirdPersonCamera);

@@ -39,6 +39,29 @@ private:
     Vector2 m_direction{0, 0};
 };
 
+/// The on-screen run button: while a pointer holds it, the current player runs straight ahead
+/// along her heading instead of following the joystick.
+class HoldToRun : public PointerHandler {
+public:
+    static void Describe(TypeInfo<HoldToRun>&) {}
+
+    /// True while a live run button is held.
+    [[nodiscard]] static bool Held() { return s_held > 0; }
+
+    void OnPointerDown(const PointerEventData&) override { Hold(true); }
+    void OnPointerUp(const PointerEventData&) override { Hold(false); }
+    void OnDisable() override { Hold(false); }
+
+private:
+    void Hold(bool held) {
+        if (held == m_held) return;
+        m_held = held;
+        s_held += held ? 1 : -1;
+    }
+    bool m_held = false;
+    static inline int s_held = 0;  // run buttons held now, so the controller asks without a search
+};
+
 /// The package's game controller: owns the spawn point and the current player.
 class ThirdPersonGameController : public Behaviour {
 public:
