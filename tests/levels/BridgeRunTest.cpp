@@ -1,6 +1,6 @@
 // The bridge run: the run button and the held heading, hurdle hits costing lives and pausing the
-// hurdles, save-me offered when they restart with no life left, the rewarded continue, the
-// checkpoints moving the respawn point, and the finish waiting for the dog.
+// hurdles and putting her back at the last checkpoint, save-me offered when they restart with no
+// life left, the rewarded continue, and the finish waiting for the dog.
 
 #include "LevelTest.h"
 
@@ -42,12 +42,11 @@ protected:
         return shown;
     }
     static bool HudShown() { return GamePlayManager::Instance->Hud->ActiveSelf(); }
-    /// A hurdle hits the heroine, wherever its bar is now.
+    /// A hurdle hits the heroine, wherever its bar is now (and she is put back at her spawn point).
     void Hit(int n = 1) {
         GameObject& bar = Hurdle(n);
         bar.GetComponent<Collider>()->SetEnabled(true);
         Enter(bar);
-        Leave();
     }
 };
 
@@ -134,14 +133,16 @@ TEST_F(BridgeRun, ACancelledContinueFailsTheRun) {
     EXPECT_EQ(GameConstants::GetCoins(), 5);
 }
 
-TEST_F(BridgeRun, ACheckpointBecomesTheRespawnPoint) {
+TEST_F(BridgeRun, AHitPutsHerBackAtTheLastCheckpointPassed) {
     GameObject& checkpoint = InLevel("Checkpoints/Checkpoint2");
     Enter(checkpoint);
     EXPECT_EQ(ThirdPersonGameController::Instance->spawnPoint.Get(), &checkpoint.transform);
-    // Falling off the world puts her back there.
-    Heroine()->transform.SetPosition({0, -30, 0});
-    Frames(3);
-    EXPECT_NEAR(Heroine()->transform.Position().z, checkpoint.transform.Position().z, 0.5f);
+    GameObject& bar = Hurdle(3);
+    Enter(bar);
+    EXPECT_EQ(Bridge().lives, 1);
+    const Vector3 at = Heroine()->transform.Position();
+    EXPECT_NEAR(at.z, checkpoint.transform.Position().z, 0.5f);
+    EXPECT_NEAR(at.x, checkpoint.transform.Position().x, 0.5f);
 }
 
 TEST_F(BridgeRun, TheFinishWinsButTheRunGoesOnUntilTheDogArrivesThenEveryTriggerIsIgnored) {

@@ -1,9 +1,10 @@
-// Sections: joystick and run button; game controller; player controller; camera.
+// Sections: joystick and run button; game controller; player controller; hazard; camera.
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
@@ -166,6 +167,15 @@ void ThirdPersonController::FixedUpdate() {
     }
 }
 
+// ---- Hazard -------------------------------------------------------------------------------
+
+void ThirdPersonHazard::OnTriggerEnter(Collider& other) {
+    ThirdPersonGameController* controller = ThirdPersonGameController::Instance.Get();
+    if (!controller || &other.gameObject() != controller->currentPlayer.Get()) return;
+    if (auto* body = other.gameObject().GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
+    controller->Spawn();
+}
+
 // ---- Camera -------------------------------------------------------------------------------
 
 void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
@@ -188,6 +198,7 @@ KIKO_COMPONENT(Joystick);
 KIKO_COMPONENT(HoldToRun);
 KIKO_COMPONENT(ThirdPersonGameController);
 KIKO_COMPONENT(ThirdPersonController);
+KIKO_COMPONENT(ThirdPersonHazard);
 KIKO_COMPONENT(ThirdPersonCamera);
 
 }  // namespace kiko

@@ -127,6 +127,15 @@ private:
     float m_destinationRadius = 0.3f;
 };
 
+/// A hazard's volume (on a trigger): the player who runs into it is knocked out of the way and
+/// put back at the game controller's spawn point.
+class ThirdPersonHazard : public Behaviour {
+public:
+    static void Describe(TypeInfo<ThirdPersonHazard>&) {}
+
+    void OnTriggerEnter(Collider& other) override;
+};
+
 /// The follow camera; while `lockCamera` is set it stays where it is.
 class ThirdPersonCamera : public Behaviour {
 public:
