@@ -74,6 +74,17 @@ TEST_F(BridgeRun, TheRunButtonReplacesTheJoystickAndTheHeadingIsHeld) {
     EXPECT_TRUE(game.TouchToRun->ActiveSelf());
 }
 
+TEST_F(BridgeRun, WithTheHurdlesStillTheRunButtonTakesHerStraightOverTheFinishLine) {
+    for (const auto& hurdle : Bridge().Hurldes) hurdle->SetEnabled(false);
+    for (int n = 1; n <= 3; ++n) Hurdle(n).transform.SetLocalPosition({0, -0.6f, 0});  // lowered
+    const Vector2 button = GamePlayManager::Instance->RunButton->GetComponent<RectTransform>()->WorldRect().center();
+    engine->Service<InputState>().TouchDown(0, button);
+    Seconds(8);
+    EXPECT_TRUE(GameConstants::LevelWin);
+    EXPECT_EQ(Bridge().lives, 2);
+    EXPECT_GT(Heroine()->transform.Position().y, -0.2f) << "she stayed on the bridge";
+}
+
 TEST_F(BridgeRun, AHitCostsALifeAndPausesTheHurdlesTheSecondOffersSaveMeOnlyWhenTheyRestart) {
     Hit();
     EXPECT_EQ(Bridge().lives, 1);
