@@ -2,8 +2,8 @@
 // The wolf level: a wolf approaches and the player picks one of two options, which plays the
 // success or the failure cutscene. The wolf waits `time` seconds of the wolf camera being live
 // (the countdown stands still while another camera is shown), then walks to its destination and
-// stops there. How it walks is kept apart (SendWolf, WolfWalking, WolfNear, StopWolf): a walk in
-// a straight line over the ground.
+// stops there. How it walks is kept apart (SendWolf, WolfWalking, WolfNear, StopWolf, StepWolf):
+// a walk in a straight line over the ground at `wolfSpeed`.
 
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/VirtualCamera.h"
