@@ -7,7 +7,10 @@
 #include "game/PlayerManager.h"
 #include "levels/Level5.h"
 #include "levels/LevelSteps.h"
+#include "levels/Level7.h"
 #include "platform/engine/Engine.h"
+
+#include <algorithm>
 
 namespace kiko {
 namespace {
@@ -46,6 +49,7 @@ void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
     t.Method("StartGamePlay", &GamePlayManager::StartGamePlay);
     t.Method("PauseButtonClicked", &GamePlayManager::PauseButtonClicked);
     t.Method("throwButtonClicked", &GamePlayManager::throwButtonClicked);
+    t.Method("UpdateLives", &GamePlayManager::UpdateLives);
 }
 
 void GamePlayManager::Awake() {
@@ -111,6 +115,12 @@ Routine GamePlayManager::Throw() {
     levels::ShowObjective("CATCH THE FISH NOW.");
     ThowFishFood->SetActive(false);
     levels::SetActive({JoyStick, Jump}, true);
+}
+
+void GamePlayManager::UpdateLives() {
+    for (const Ref<GameObject>& icon : Lives) icon->SetActive(false);
+    const int lives = std::clamp(Level7::Instance->lives, 0, static_cast<int>(Lives.size()));
+    for (int i = 0; i < lives; ++i) Lives[static_cast<std::size_t>(i)]->SetActive(true);
 }
 
 KIKO_COMPONENT(GamePlayManager);

@@ -58,6 +58,8 @@ public:
     void throwButtonClicked();
     /// The throw's second half, 1 s of game time after the button.
     Routine Throw();
+    /// Shows the first `Level7.Instance.lives` icons of `Lives` and hides the others.
+    void UpdateLives();
 };
 
 }  // namespace kiko

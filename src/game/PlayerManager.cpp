@@ -2,6 +2,7 @@
 
 #include "game/MenuManager.h"
 #include "levels/Level2.h"
+#include "levels/Level17PlayerManger.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -26,6 +27,7 @@ void PlayerManager::Describe(TypeInfo<PlayerManager>& t) {
 
 void PlayerManager::Awake() {
     if (!Instance) Instance = this;
+    Level17PlayerManger::WearDateOutfit(Jacket, Torso);
 }
 
 void PlayerManager::LevelComplete() {

@@ -5,10 +5,13 @@
 #include "economy/StoreHandler.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GameConstants.h"
+#include "game/GamePlayManager.h"
 #include "game/LevelCompleteManager.h"
 #include "game/MenuManager.h"
 #include "game/PauseListener.h"
 #include "game/SaveMeMenuManager.h"
+#include "levels/Level17.h"
+#include "levels/Level7.h"
 
 namespace kiko {
 namespace {
@@ -64,6 +67,12 @@ void PluginCallBackTest::GaveReward() {
         SaveMeMenuManager::_SaveMe = false;
         DestroyIfPresent("LevelComplete(Clone)");
         DestroyIfPresent("SaveMeMenu(Clone)");
+        if (Level7* bridge = Level7::Instance.Get()) {
+            // The run goes on with one life, and a later loss of it offers save-me again.
+            bridge->lives = 1;
+            GamePlayManager::Instance->UpdateLives();
+            bridge->StartAllHurdles();
+        }
     } else if (LevelCompleteManager::LevelCompleted) {
         // The flag stays set until the menu closes, so the coin display keeps its own count.
         GameConstants::SetCoins(LevelCompleteManager::Multiplier * 10);
@@ -83,6 +92,11 @@ void PluginCallBackTest::GaveReward() {
             case Store::None: break;
         }
         StoreHandler::currentAdState = Store::None;
+    } else if (Level17::DressedUp) {
+        if (Level17* date = Level17::Instance.Get()) {
+            Level17::DressedUp = false;
+            date->DressedUpCallBack();
+        }
     } else if (LevelCompleteManager::GiftClaimed) {
         LevelCompleteManager::GiftClaimed = false;
         if (levelComplete) levelComplete->GiftClaimCallBack();
@@ -118,6 +132,7 @@ void PluginCallBackTest::UndoPendingRewards() {
         LevelCompleteManager::LevelCompleted = false;
         if (levelComplete) levelComplete->ClaimButton->gameObject().SetActive(false);
     }
+    Level17::DressedUp = false;  // the panel stays up: the player can choose again
     if (StoreHandler::Instance) StoreHandler::currentAdState = StoreHandler::State::None;
     if (SaveMeMenuManager::_SaveMe) {
         SaveMeMenuManager::_SaveMe = false;

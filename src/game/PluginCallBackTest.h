@@ -2,9 +2,10 @@
 // The reward router, the game's single subscriber to the ad controller's reward events. It lives
 // beside the menu spawner and survives scene loads. A feature that offers a rewarded ad sets its
 // own pending flag and asks for the ad; on a reward this pays the pending feature of highest
-// priority (save-me, the multiplied claim, the open store, the gift, customization, the level
-// skip), on a cancel or a no-video continue it clears every pending flag and undoes what each
-// feature needs undone. It also opens the rate dialog when the controller prompts for a rating.
+// priority (save-me, the multiplied claim, the open store, the dress-up, the gift, customization,
+// the level skip), on a cancel or a no-video continue it clears every pending flag and undoes
+// what each feature needs undone. It also opens the rate dialog when the controller prompts for
+// a rating.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"

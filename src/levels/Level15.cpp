@@ -1,6 +1,9 @@
 #include "levels/Level15.h"
 
 #include "levels/LevelSteps.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
 
 namespace kiko {
 namespace {
@@ -33,6 +36,9 @@ void Level15::Describe(TypeInfo<Level15>& t) {
     t.Field("Wolf_Destination", &Level15::Wolf_Destination);
     t.Field("Win", &Level15::Win);
     t.Field("time", &Level15::time);
+    t.Field("wolfSpeed", &Level15::wolfSpeed);
+    t.Method("Option1", &Level15::Option1);
+    t.Method("Option2", &Level15::Option2);
     t.Validate(&Check);
 }
 
@@ -41,6 +47,40 @@ void Level15::Awake() {
     Win = false;
     Cam2->SetActive(true);
     Cam1->SetActive(false);
+}
+
+void Level15::Update() {
+    if (m_walking && !m_stopped) StepWolf();
+    if (!Brain->IsLive(*Wolfcam)) return;
+    if (time <= 0 && !WolfWalking()) {
+        SendWolf();
+    } else if (WolfWalking()) {
+        if (WolfNear()) StopWolf();
+    } else {
+        time -= Time::deltaTime();
+    }
+}
+
+void Level15::Option1() {
+    Controls->SetActive(false);
+    LevelCompleteCutScene->SetActive(true);
+    Win = true;
+}
+
+void Level15::Option2() {
+    Controls->SetActive(false);
+    LevelFailCutScene->SetActive(true);
+}
+
+bool Level15::WolfNear() const { return glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f; }
+
+void Level15::StepWolf() {
+    Vector3 to = Wolf_Destination->Position() - Wolf->Position();
+    to.y = 0;
+    const float left = glm::length(to);
+    if (left <= 1e-4f) return;
+    Wolf->SetRotation(math::LookRotation(to));
+    Wolf->SetPosition(Wolf->Position() + to * (std::min(wolfSpeed * Time::deltaTime(), left) / left));
 }
 
 KIKO_COMPONENT(Level15);

@@ -1,6 +1,8 @@
 #pragma once
 // The bridge-date level: the heroine dresses up (for a rewarded ad) or goes as she is, then walks
-// to the bridge (one goal, Level17CollissionManager).
+// to the bridge (one goal, Level17CollissionManager). The dress-up panel's buttons call Option1
+// (as she is: play starts at once) and Option2 (the ad); the reward router calls
+// DressedUpCallBack when the ad was watched, and play starts after the dressing scene.
 
 #include "platform/engine/Behaviour.h"
 
@@ -37,6 +39,16 @@ public:
     static void Describe(TypeInfo<Level17>& t);
     /// On creation: registers, the outfit off, and shows the objective.
     void Awake() override;
+
+    /// Goes as she is: the panel closes and play starts.
+    void Option1();
+    /// Dresses up: asks for a rewarded ad (the panel stays until it is watched).
+    void Option2();
+    /// The dress-up ad was watched: the special outfit is unlocked and worn, the dressing scene
+    /// plays and play starts when it ends.
+    void DressedUpCallBack();
+    /// The HUD shows, the heroine spawns and the bridge destination appears.
+    void StartGamePlay();
 };
 
 }  // namespace kiko

@@ -1,6 +1,9 @@
 #include "levels/Level7.h"
 
+#include "game/GamePlayManager.h"
+#include "game/MenuManager.h"
 #include "levels/LevelSteps.h"
+#include "platform/input/Input.h"
 
 namespace kiko {
 namespace {
@@ -9,6 +12,8 @@ void Check(const Level7& level, ReadContext& c) {
     levels::RequireAll(c, {
                               {"Level7End", static_cast<bool>(level.Level7End)},
                               {"DOGO", static_cast<bool>(level.DOGO)},
+                              {"Hurldes", !level.Hurldes.empty()},
+                              {"HurdlesColliders", !level.HurdlesColliders.empty()},
                           });
 }
 
@@ -24,13 +29,57 @@ void Level7::Describe(TypeInfo<Level7>& t) {
     t.Field("angle", &Level7::angle);
     t.Field("lives", &Level7::lives);
     t.Field("Saveme", &Level7::Saveme);
+    t.Method("StopAllHurdles", &Level7::StopAllHurdles);
+    t.Method("StartAllHurdles", &Level7::StartAllHurdles);
+    t.Method("LevelCompleted", &Level7::LevelCompleted);
     t.Validate(&Check);
 }
 
 void Level7::Awake() {
     Instance = this;
+    GamePlayManager& game = *GamePlayManager::Instance;
+    levels::SetActive({game.JoyStick, game.Jump, game.SprintButton, game.TouchToRun}, false);
+    levels::SetActive({game.RunButton, game.LivesWedgit}, true);
+    game.UpdateLives();
     CurrentState = states::CrossBridge;
     levels::ShowObjective("CROSS THE BRIDGE.");
+}
+
+void Level7::Update() {
+    GameObject* player = levels::CurrentPlayer();
+    if (!player) return;
+    Vector3 heading = player->transform.EulerAngles();
+    heading.y = angle;
+    player->transform.SetEulerAngles(heading);
+    const bool pressed = Input::touchCount() > 0 || Input::GetMouseButton(0);
+    GamePlayManager::Instance->TouchToRun->SetActive(!pressed);
+}
+
+void Level7::SetHurdles(bool moving) {
+    for (const Ref<Animator>& hurdle : Hurldes) hurdle->SetEnabled(moving);
+    for (const Ref<BoxCollider>& volume : HurdlesColliders) volume->SetEnabled(moving);
+}
+
+void Level7::StopAllHurdles() {
+    Saveme = false;
+    SetHurdles(false);
+    Invoke("StartAllHurdles", t);
+}
+
+void Level7::StartAllHurdles() {
+    SetHurdles(true);
+    if (lives > 0) {
+        GamePlayManager::Instance->Hud->SetActive(true);
+    } else if (!Saveme) {
+        Saveme = true;
+        MenuManager::Instance->InstantiateMenu(MenuManager::Instance->SaveMeMenu);
+    }
+}
+
+void Level7::LevelCompleted() {
+    GamePlayManager& game = *GamePlayManager::Instance;
+    levels::SetActive({game.Hud, game.TPSCam2, game.TPSCam, &levels::RequirePlayer(), DOGO}, false);
+    Level7End->SetActive(true);
 }
 
 KIKO_COMPONENT(Level7);

@@ -1,6 +1,9 @@
 #pragma once
 // The bridge run: the heroine runs along the bridge past moving hurdles, with two lives, to the
-// finish line where her dog waits.
+// finish line where her dog waits. A run button replaces the joystick and her heading is held.
+// Each hit (Level7CollissionManager) costs a life and pauses every hurdle for `t` seconds; when
+// the hurdles restart with no life left the save-me menu is offered once, and the reward router
+// continues the run with one life after a rewarded ad. The dog, called at the finish, ends it.
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
@@ -44,8 +47,21 @@ public:
     states CurrentState = states::CrossBridge;
 
     static void Describe(TypeInfo<Level7>& t);
-    /// On creation: registers, starts at the first objective and shows it.
+    /// On creation: registers, swaps the joystick for the run button, shows the lives and the
+    /// objective.
     void Awake() override;
+    /// Holds the heroine's heading and shows the run hint while nothing is pressed.
+    void Update() override;
+
+    /// A hit: every hurdle stands still (motion and hit volume) for `t` seconds of game time.
+    void StopAllHurdles();
+    /// The hurdles move again; the run goes on with lives left, else save-me is offered once.
+    void StartAllHurdles();
+    /// The dog reached the heroine: the closing cutscene.
+    void LevelCompleted();
+
+private:
+    void SetHurdles(bool moving);
 };
 
 }  // namespace kiko

@@ -89,7 +89,9 @@ TEST_P(LevelRoutes, EveryDestinationIsAStraightWalkOnTheGround) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 18),
+// The bridge (7) is timed against its hurdles, which put her back on a hit: its run is in
+// BridgeRunTest and the bridge scenarios.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18),
                          [](const auto& test) { return "Index" + std::to_string(test.param); });
 
 }  // namespace

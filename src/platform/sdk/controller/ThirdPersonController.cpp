@@ -1,10 +1,11 @@
-// Sections: joystick; game controller; player controller; camera.
+// Sections: joystick and run button; game controller; player controller; hazard; camera.
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
@@ -142,15 +143,21 @@ void ThirdPersonController::Start() {
     if (auto* animator = gameObject().GetComponent<Animator>()) animator->SetFloat("MoveSet_ID", moveSetID);
 }
 
-Vector2 ThirdPersonController::ReadInput(const Joystick& stick) const {
+Vector2 ThirdPersonController::ReadInput(const Joystick* stick) const {
     if (m_destination) {
         const Vector3 at = transform().Position();
         const Vector3 to = (m_path.Valid() ? m_path.SteerTarget(at, 0.3f) : *m_destination) - at;
         const Vector2 flat(to.x, to.z);
         return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 0);
     }
+    if (HoldToRun::Held()) {
+        const Vector3 ahead = transform().Forward();
+        const Vector2 flat(ahead.x, ahead.z);
+        return glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vector2(0, 1);
+    }
+    if (!stick) return {0, 0};  // the HUD hidden holds her
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
-    if (glm::length(stick.Direction()) > 0) input = stick.Direction();
+    if (glm::length(stick->Direction()) > 0) input = stick->Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
     return input;
 }
@@ -182,7 +189,7 @@ void ThirdPersonController::Update() {
             if (m_stoppedFor >= kStoppedLong) ClearDestination();
         }
     }
-    m_input = stick ? ReadInput(*stick) : Vector2(0, 0);
+    m_input = ReadInput(stick);
     if (Input::GetKeyDown(KeyCode::Space)) Jump();
     if (auto* animator = gameObject().GetComponent<Animator>()) {
         animator->SetFloat("InputMagnitude", glm::length(m_input));
@@ -223,6 +230,15 @@ void ThirdPersonController::FixedUpdate() {
     }
 }
 
+// ---- Hazard -------------------------------------------------------------------------------
+
+void ThirdPersonHazard::OnTriggerEnter(Collider& other) {
+    ThirdPersonGameController* controller = ThirdPersonGameController::Instance.Get();
+    if (!controller || &other.gameObject() != controller->currentPlayer.Get()) return;
+    if (auto* body = other.gameObject().GetComponent<Rigidbody>()) body->SetVelocity({0, 0, 0});
+    controller->Spawn();
+}
+
 // ---- Camera -------------------------------------------------------------------------------
 
 void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
@@ -242,8 +258,10 @@ void ThirdPersonCamera::LateUpdate() {
 }
 
 KIKO_COMPONENT(Joystick);
+KIKO_COMPONENT(HoldToRun);
 KIKO_COMPONENT(ThirdPersonGameController);
 KIKO_COMPONENT(ThirdPersonController);
+KIKO_COMPONENT(ThirdPersonHazard);
 KIKO_COMPONENT(ThirdPersonCamera);
 
 }  // namespace kiko

@@ -41,6 +41,29 @@ private:
     Vector2 m_direction{0, 0};
 };
 
+/// The on-screen run button: while a pointer holds it, the current player runs straight ahead
+/// along her heading instead of following the joystick.
+class HoldToRun : public PointerHandler {
+public:
+    static void Describe(TypeInfo<HoldToRun>&) {}
+
+    /// True while a live run button is held.
+    [[nodiscard]] static bool Held() { return s_held > 0; }
+
+    void OnPointerDown(const PointerEventData&) override { Hold(true); }
+    void OnPointerUp(const PointerEventData&) override { Hold(false); }
+    void OnDisable() override { Hold(false); }
+
+private:
+    void Hold(bool held) {
+        if (held == m_held) return;
+        m_held = held;
+        s_held += held ? 1 : -1;
+    }
+    bool m_held = false;
+    static inline int s_held = 0;  // run buttons held now, so the controller asks without a search
+};
+
 /// The package's game controller: owns the spawn point and the current player.
 class ThirdPersonGameController : public Behaviour {
 public:
@@ -110,8 +133,9 @@ public:
     void FixedUpdate() override;
 
 private:
-    /// The keys, the joystick or the walk to the destination, as one input vector.
-    [[nodiscard]] Vector2 ReadInput(const Joystick& stick) const;
+    /// The keys, the joystick, a held run button or the walk to the destination, as one input
+    /// vector; with neither the joystick nor a run button on screen she stands still.
+    [[nodiscard]] Vector2 ReadInput(const Joystick* stick) const;
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
 
     Vector2 m_input{0, 0};
@@ -124,6 +148,15 @@ private:
     bool m_lastLeg = false;  // walking straight from the path's end to m_destination
     Vector3 m_lastPosition{0, 0, 0};
     double m_stoppedFor = 0;  // game seconds she has been held still on the straight last leg
+};
+
+/// A hazard's volume (on a trigger): the player who runs into it is knocked out of the way and
+/// put back at the game controller's spawn point.
+class ThirdPersonHazard : public Behaviour {
+public:
+    static void Describe(TypeInfo<ThirdPersonHazard>&) {}
+
+    void OnTriggerEnter(Collider& other) override;
 };
 
 /// The follow camera; while `lockCamera` is set it stays where it is.
