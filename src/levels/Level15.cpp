@@ -2,8 +2,7 @@
 
 #include "levels/LevelSteps.h"
 #include "platform/engine/Engine.h"
-
-#include <algorithm>
+#include "platform/nav/NavMeshAgent.h"
 
 namespace kiko {
 namespace {
@@ -18,6 +17,8 @@ void Check(const Level15& level, ReadContext& c) {
                               {"Wolfcam", static_cast<bool>(level.Wolfcam)},
                               {"Brain", static_cast<bool>(level.Brain)},
                               {"Wolf", static_cast<bool>(level.Wolf)},
+                              {"Wolf (its NavMeshAgent)",
+                               level.Wolf && level.Wolf->Owner().GetComponent<NavMeshAgent>() != nullptr},
                               {"Wolf_Destination", static_cast<bool>(level.Wolf_Destination)},
                           });
 }
@@ -36,7 +37,6 @@ void Level15::Describe(TypeInfo<Level15>& t) {
     t.Field("Wolf_Destination", &Level15::Wolf_Destination);
     t.Field("Win", &Level15::Win);
     t.Field("time", &Level15::time);
-    t.Field("wolfSpeed", &Level15::wolfSpeed);
     t.Method("Option1", &Level15::Option1);
     t.Method("Option2", &Level15::Option2);
     t.Validate(&Check);
@@ -50,12 +50,15 @@ void Level15::Awake() {
 }
 
 void Level15::Update() {
-    if (m_walking && !m_stopped) StepWolf();
     if (!Brain->IsLive(*Wolfcam)) return;
-    if (time <= 0 && !WolfWalking()) {
-        SendWolf();
-    } else if (WolfWalking()) {
-        if (WolfNear()) StopWolf();
+    // Read each frame: the agent is the wolf's, and the wolf may be gone with a cutscene.
+    NavMeshAgent* agent = Wolf ? Wolf->Owner().GetComponent<NavMeshAgent>() : nullptr;
+    if (!agent) return;
+    if (time <= 0 && !agent->Enabled()) {
+        agent->SetEnabled(true);
+        agent->SetDestination(Wolf_Destination->Position());
+    } else if (agent->Enabled()) {
+        if (glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f) agent->Stop();
     } else {
         time -= Time::deltaTime();
     }
@@ -70,17 +73,6 @@ void Level15::Option1() {
 void Level15::Option2() {
     Controls->SetActive(false);
     LevelFailCutScene->SetActive(true);
-}
-
-bool Level15::WolfNear() const { return glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f; }
-
-void Level15::StepWolf() {
-    Vector3 to = Wolf_Destination->Position() - Wolf->Position();
-    to.y = 0;
-    const float left = glm::length(to);
-    if (left <= 1e-4f) return;
-    Wolf->SetRotation(math::LookRotation(to));
-    Wolf->SetPosition(Wolf->Position() + to * (std::min(wolfSpeed * Time::deltaTime(), left) / left));
 }
 
 KIKO_COMPONENT(Level15);

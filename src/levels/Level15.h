@@ -2,8 +2,7 @@
 // The wolf level: a wolf approaches and the player picks one of two options, which plays the
 // success or the failure cutscene. The wolf waits `time` seconds of the wolf camera being live
 // (the countdown stands still while another camera is shown), then walks to its destination and
-// stops there. How it walks is kept apart (SendWolf, WolfWalking, WolfNear, StopWolf, StepWolf):
-// a walk in a straight line over the ground at `wolfSpeed`.
+// stops there: its navigation agent, disabled in the template, is enabled and sent off.
 
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/VirtualCamera.h"
@@ -29,7 +28,7 @@ public:
     Ref<VirtualCamera> Wolfcam;
     /// The brain deciding which camera is live.
     Ref<CameraBrain> Brain;
-    /// The wolf.
+    /// The wolf, with a navigation agent that starts disabled.
     Ref<Transform> Wolf;
     /// Where the wolf walks to.
     Ref<Transform> Wolf_Destination;
@@ -38,8 +37,6 @@ public:
     /// Seconds before the wolf walks.
     float time = 3;
 
-    /// The wolf's walking speed, metres per second.
-    float wolfSpeed = 2;
 
     static void Describe(TypeInfo<Level15>& t);
     /// On creation: registers, not won, and the second camera on.
@@ -52,16 +49,6 @@ public:
     /// The failure option: its cutscene plays.
     void Option2();
 
-private:
-    // The wolf's movement: sent off once, it walks on by itself until it is stopped.
-    void SendWolf() { m_walking = true; }
-    [[nodiscard]] bool WolfWalking() const { return m_walking; }
-    [[nodiscard]] bool WolfNear() const;
-    void StopWolf() { m_stopped = true; }
-    void StepWolf();
-
-    bool m_walking = false;  // sent off (still so once stopped)
-    bool m_stopped = false;
 };
 
 }  // namespace kiko
