@@ -22,6 +22,8 @@ GameObject& RequirePlayer() {
 
 void ShowObjective(const std::string& text) {
     GamePlayManager& game = *GamePlayManager::Instance;
+    // A panel still showing the last objective starts over, typing the new one.
+    game.MapTutorial->SetActive(false);
     game.MapIdicator->text = text;
     game.MapTutorial->SetActive(true);
 }
