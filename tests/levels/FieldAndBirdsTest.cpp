@@ -154,6 +154,7 @@ TEST_F(FieldAndBirds, TheBirdHuntIsSilentUntilTheStonesAndOnlyTheFirstHitEndsIt)
 }
 
 TEST_F(FieldAndBirds, ABirdFliesAtTwoUnitsASecondAndHoversWithinTwoOfALonePoint) {
+    ToMainMenu();  // a scene that stays while the bird flies
     GameObject& point = GameObject::Create("Point");
     point.transform.SetPosition({10, 0, 0});
     GameObject& bird = GameObject::Create("Bird");
