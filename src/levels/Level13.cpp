@@ -29,6 +29,15 @@ void Level13::Awake() {
     CurrentState = States::PickStones;
 }
 
+Routine Level13::LevelComplete() {
+    // Run by another component: the level may be gone by the end of the wait.
+    const Ref<Level13> self(this);
+    co_await WaitForSeconds(4);
+    if (!self) co_return;
+    LevelEndCutScene->SetActive(true);
+    throwController->SetActive(false);
+}
+
 KIKO_COMPONENT(Level13);
 
 }  // namespace kiko

@@ -34,6 +34,9 @@ public:
     static void Describe(TypeInfo<Level13>& t);
     /// On creation: registers and starts at the stones (no objective is written).
     void Awake() override;
+    /// A bird was hit: 4 s of game time later the closing cutscene plays and the throw minigame goes.
+    /// Run by the throw control.
+    Routine LevelComplete();
 };
 
 }  // namespace kiko

@@ -19,7 +19,8 @@ namespace kiko::levels {
 [[nodiscard]] GameObject& RequirePlayer();
 /// The current player's state machine; throws MissingReference when there is none.
 [[nodiscard]] Animator& PlayerAnimator();
-/// Writes `text` into the HUD's objective label and shows its panel.
+/// Writes `text` into the HUD's objective label and shows its panel; a panel still up with the
+/// last objective starts over and types the new one.
 void ShowObjective(const std::string& text);
 /// Opens the ad break (the WaitForAd menu): game time stops until its interstitial was asked for.
 void AdBreak();

@@ -1,6 +1,7 @@
 #include "motion/ThrowControl.h"
 
 #include "game/AudioManager.h"
+#include "levels/Level13.h"
 #include "motion/BallLauncher.h"
 #include "motion/EnergyBarController.h"
 #include "platform/device/Device.h"
@@ -93,6 +94,7 @@ void ThrowControl::ShootOnTarget() {
         PlaySound(&AudioManager::SuccsfullyHitTheBird);
         BallLauncher::TargetState = BallLauncher::targetState::TargetDump1;
         launcher.StartRoutine(launcher.DelayLaunch());
+        if (Level13* level = Level13::Instance.Get()) StartRoutine(level->LevelComplete());
     } else {
         BallLauncher::TargetState = static_cast<BallLauncher::targetState>(
             Random::Range(static_cast<int>(BallLauncher::targetState::TargetMiss1),

@@ -3,7 +3,7 @@
 // swipe touch is enabled measures the drag on the meter and fires the throw once: when the finger
 // lifts, leaves the lower band of the screen, or holds on past `timeThreshold`. In ClickOrTap mode
 // something else (a HUD button bound to ShootOnTarget) fires it. A throw with the meter strictly
-// between 0.35 and 0.65 hits the bird; any other is a miss at a random miss point, after which the
+// between 0.35 and 0.65 hits the bird and ends the bird-hunt level; any other is a miss at a random miss point, after which the
 // stone comes back for another try.
 
 #include "platform/engine/Behaviour.h"

@@ -79,8 +79,11 @@ TEST_P(LevelRoutes, EveryDestinationIsAStraightWalkOnTheGround) {
     ASSERT_FALSE(destinations.empty());
     for (const Ref<GameObject>& destination : destinations) {
         SCOPED_TRACE(destination->Name());
-        // A goal that holds her there (the HUD or the joystick hidden while a minigame plays)
-        // lets her go here.
+        // A cheer or a short scene hides the HUD for a while (an ad break may stop game time
+        // meanwhile): she waits for it; a goal that holds her there for good (the HUD or the
+        // joystick hidden while a minigame plays) lets her go here.
+        Frames(2);
+        for (double t = 0; t < 10 && !GamePlayManager::Instance->Hud->ActiveSelf(); t += kFrame) Frames(1);
         GamePlayManager::Instance->Hud->SetActive(true);
         GamePlayManager::Instance->JoyStick->SetActive(true);
         EXPECT_TRUE(WalkTo(*destination)) << "she did not get there";
