@@ -20,13 +20,14 @@ public:
     }
 
     /// Runs `kiko sim` on the profile with `script` and the `extra` options, the log off standard
-    /// error and the seed fixed.
-    [[nodiscard]] Outcome Sim(const std::filesystem::path& script, const std::vector<std::string>& extra = {}) const {
+    /// error and the seed fixed; `env` as RunKiko takes it.
+    [[nodiscard]] Outcome Sim(const std::filesystem::path& script, const std::vector<std::string>& extra = {},
+                              const std::vector<std::string>& env = {}) const {
         std::vector<std::string> args{"sim",     "--quiet", "--seed", "1", "--profile", m_profile.Path().string(),
                                       "--overlay", m_overlay.Path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(script.string());
-        return RunKiko(KIKO_BIN, args, m_runs.Path());
+        return RunKiko(KIKO_BIN, args, m_runs.Path(), env);
     }
     /// Writes a script of `text` beside the runs' output and returns its path.
     [[nodiscard]] std::filesystem::path Script(const std::string& name, const std::string& text) const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace kiko {
@@ -37,8 +38,10 @@ std::vector<Sample> MemoryLines(const std::string& out) {
 }
 
 TEST(Soak, MemoryLogCaptureAndPreferenceFileStayFlat) {
-    constexpr int kPasses = 12;  // five plays each
-    constexpr int kWarmUp = 2;   // passes before memory settles: first loads, pools, caches
+    constexpr int kPasses = 60;  // five plays each
+    // Passes before the figures settle: first loads, pools and caches, and SQLite's first fold of
+    // its log into prefs.db (a few hundred commits in), after which the file keeps its size.
+    constexpr int kWarmUp = 30;
     // Growth past the warm-up that allocator noise cannot explain: a leaked level or menu a
     // play is more than this over the passes.
     constexpr long kRssSlackKiB = 4096;
@@ -48,7 +51,11 @@ TEST(Soak, MemoryLogCaptureAndPreferenceFileStayFlat) {
     const std::size_t at = text.find("\nrepeat 200\n");
     ASSERT_NE(at, std::string::npos) << "soak.kiko has no \"repeat 200\" line";
     text.replace(at, 12, fmt::format("\nrepeat {}\n", kPasses));
-    const test::Outcome outcome = game.Sim(game.Script("soak.kiko", text));
+    // Under AddressSanitizer, freed memory waits in a quarantine (256 MiB by default) that would
+    // read as growth; a small one keeps the checks and the figure meaningful.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const test::Outcome outcome = game.Sim(game.Script("soak.kiko", text), {},
+                                           {fmt::format("ASAN_OPTIONS={}:quarantine_size_mb=16", asan ? asan : "")});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
 
     const std::vector<Sample> samples = MemoryLines(outcome.out);
