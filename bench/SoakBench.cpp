@@ -8,41 +8,18 @@
 #include "app/ProcessMemory.h"
 #include "app/Session.h"
 
+#include "LocalServer.h"
+
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
 constexpr int kPlaysPerPass = 5;
-
-// Answers every request with 204, as the probe's website does.
-class ProbeServer {
-public:
-    ProbeServer() {
-        m_server.Get(".*", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ProbeServer(const ProbeServer&) = delete;
-    ProbeServer& operator=(const ProbeServer&) = delete;
-    ~ProbeServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
 
 // The resident KiB of each "memory: rss N KiB, ..." line of `out`.
 std::vector<long> RssLines(const std::string& out) {
@@ -54,7 +31,7 @@ std::vector<long> RssLines(const std::string& out) {
 }
 
 void BM_SoakPlays(benchmark::State& state) {
-    const ProbeServer server;
+    const kiko::test::LocalServer server(204);  // the probe's website
     std::string overlay = (std::filesystem::temp_directory_path() / "kiko-soak-XXXXXX").string();
     if (!mkdtemp(overlay.data())) {
         state.SkipWithError("cannot make a temporary folder");
