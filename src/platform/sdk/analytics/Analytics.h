@@ -35,7 +35,8 @@ struct AnalyticsEvent {
 /// The events of the running engine, in the order sent.
 class AnalyticsRecorder : public EngineService {
 public:
-    /// How many recent events stay in memory; a long run keeps the rest in its file only.
+    /// How many recent events stay in memory; a long run keeps the rest in its file only (without
+    /// a profile, and so without a file, every event stays in memory).
     static constexpr std::size_t kCaptureLimit = 4096;
 
     explicit AnalyticsRecorder(Engine& engine);
