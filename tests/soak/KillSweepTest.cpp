@@ -1,6 +1,6 @@
 // The kill sweep: kiko playing two level completions and two store ads (kill_sweep.kiko) is
 // killed with SIGKILL after a chosen frame, 200 times at frames spread over its run, and started
-// again on the same profile each time. After every kill the stored progress must read as a crash
+// again on the same profile each time (four chains of 50 kills on four profiles, side by side). After every kill the stored progress must read as a crash
 // may leave it and never worse: coins never down (the script buys nothing), the furthest level
 // never back, the counted offer's ads one step at a time with its coins paid exactly on the
 // wrap, and the store opening on the next start with the progress stored.
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -21,6 +22,8 @@ namespace kiko {
 namespace {
 
 constexpr int kKills = 200;
+// Chains of restarts run side by side, each on its own profile, the kills dealt out among them.
+constexpr int kChains = 4;
 // Frames a second: fewer than a phone's keep the 201 runs short; the game's clocks are the same.
 constexpr int kFrameRate = 20;
 constexpr int kLevelCount = 20;
@@ -120,64 +123,102 @@ int FramesRun(const std::string& out) {
     return at == std::string::npos ? 0 : static_cast<int>(std::lround(std::stod(out.substr(at + 7)) * kFrameRate));
 }
 
-TEST(KillSweep, ProgressSurvivesSigkillAtAnyFrame) {
+// One chain of the sweep on a profile of its own: a whole run, the kills at every kChains-th of
+// the sweep's frames from `chain` on, a whole run; every run checked against the one before.
+struct Chain {
+    std::vector<std::string> faults;
+    int frames = 0;  // of a whole run
+    int kills = 0;
+    int lastKillFrame = 0;
+    int storeOpened = 0;
+    int wraps = 0;
+    Progress end;
+};
+
+Chain PlayChain(int chain) {
+    Chain result;
     const test::GameProcess game;
     const std::filesystem::path script = KIKO_SOAK_DIR "/kill_sweep.kiko";
     const std::filesystem::path prefs = game.Profile() / "prefs.db";
     // The phone levels unlocked; the rate prompt (second start) already behind.
     const test::Outcome setup = game.Sim(
         game.Script("setup.kiko", "prefs set NumberOfLevelsPlayed int 10\nprefs set DoShowRateUS int 3\n"));
-    ASSERT_EQ(setup.status, 0) << setup.err;
-
     std::string why;
     std::optional<Progress> before = ReadProgress(prefs, why);
-    ASSERT_TRUE(before) << why;
-    int storeOpened = 0, wraps = 0, runsWithCoins = 0;
-    // Runs the script (killed after `killFrame` unless 0) and checks what it left against what it found.
-    const auto play = [&](int killFrame) -> test::Outcome {
+    if (setup.status != 0 || !before) {
+        result.faults.push_back("the profile could not be set up: " + setup.err + why);
+        return result;
+    }
+    // Runs the script (killed after `killFrame` unless 0) and checks what it left against what it
+    // found; false when the run did not end as it should.
+    const auto play = [&](int killFrame) {
         std::vector<std::string> options{"--frame-rate", std::to_string(kFrameRate)};
         if (killFrame) options.insert(options.end(), {"--kill-after-frame", std::to_string(killFrame)});
         const test::Outcome outcome = game.Sim(script, options);
         const std::string when = killFrame ? fmt::format("after the kill at frame {}", killFrame) : "after a whole run";
+        if (outcome.status != (killFrame ? 128 + SIGKILL : 0)) {
+            result.faults.push_back(fmt::format("{}: the run ended with status {}:\n{}", when, outcome.status, outcome.err));
+            return false;
+        }
+        if (!killFrame) result.frames = FramesRun(outcome.out);
         if (const std::optional<std::string> labels = StoreLabels(outcome.out)) {
-            ++storeOpened;
-            EXPECT_EQ(*labels, ExpectedLabels(*before)) << "the store at the start of the run ended " << when;
+            ++result.storeOpened;
+            if (*labels != ExpectedLabels(*before))
+                result.faults.push_back(fmt::format("{}: the store showed\n{}instead of\n{}", when, *labels,
+                                                    ExpectedLabels(*before)));
         }
         const std::optional<Progress> after = ReadProgress(prefs, why);
         if (!after) {
-            ADD_FAILURE() << when << ": " << why;
-            return outcome;
+            result.faults.push_back(when + ": " + why);
+            return false;
         }
         bool wrapped = false;
-        for (const std::string& fault : Faults(*before, *after, wrapped)) ADD_FAILURE() << when << ": " << fault;
-        wraps += wrapped;
-        runsWithCoins += after->coins > before->coins;
+        for (const std::string& fault : Faults(*before, *after, wrapped)) result.faults.push_back(when + ": " + fault);
+        result.wraps += wrapped;
         before = after;
-        return outcome;
+        return result.faults.empty();
     };
-
     // A whole run first: its length spreads the kills over it.
-    const test::Outcome whole = play(0);
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    const int frames = FramesRun(whole.out);
-    ASSERT_GT(frames, kKills + 1) << whole.out;
-    for (int k = 1; k <= kKills; ++k) {
-        const int frame = k * frames / (kKills + 1);
-        const test::Outcome killed = play(frame);
-        ASSERT_EQ(killed.status, 128 + SIGKILL) << "the run to be killed at frame " << frame << " ended first:\n"
-                                                << killed.err;
-        if (HasFailure()) break;
+    if (!play(0)) return result;
+    if (result.frames <= kKills + 1) {
+        result.faults.push_back(fmt::format("a whole run took only {} frames", result.frames));
+        return result;
     }
-    const test::Outcome last = play(0);
-    EXPECT_EQ(last.status, 0) << last.err;
-    EXPECT_EQ(before->furthest, 12);
-    EXPECT_GT(wraps, 0) << "the 150-coin offer never paid";
+    const int frames = result.frames;
+    for (int k = chain + 1; k <= kKills; k += kChains) {
+        result.lastKillFrame = k * frames / (kKills + 1);
+        ++result.kills;
+        if (!play(result.lastKillFrame)) return result;
+    }
+    play(0);
+    result.end = *before;
+    return result;
+}
+
+TEST(KillSweep, ProgressSurvivesSigkillAtAnyFrame) {
+    // The chains run side by side; each is a sequence of restarts on its own profile.
+    std::vector<std::future<Chain>> running;
+    for (int c = 0; c < kChains; ++c) running.push_back(std::async(std::launch::async, PlayChain, c));
+    int kills = 0, storeOpened = 0, wraps = 0, frames = 0, lastKill = 0;
+    for (int c = 0; c < kChains; ++c) {
+        const Chain chain = running[c].get();
+        for (const std::string& fault : chain.faults) ADD_FAILURE() << "chain " << c << ": " << fault;
+        if (!chain.faults.empty()) continue;
+        EXPECT_EQ(chain.end.furthest, 12) << "chain " << c;
+        EXPECT_GT(chain.wraps, 0) << "chain " << c << ": the 150-coin offer never paid";
+        kills += chain.kills;
+        storeOpened += chain.storeOpened;
+        wraps += chain.wraps;
+        frames = std::max(frames, chain.frames);
+        lastKill = std::max(lastKill, chain.lastKillFrame);
+    }
+    EXPECT_EQ(kills, kKills);
     std::cout << fmt::format(
-        "kill sweep: {} kills (SIGKILL) after frames 1..{} of a {}-frame run, {} restarts on the same profile; "
-        "checked after each: the preference file intact, coins never down without a purchase, the furthest level "
-        "never back, the counted offers one ad at a time with 150 coins exactly at each of {} wraps; the store "
-        "opened showing the stored progress on {} starts; coins grew in {} runs, ending at {}\n",
-        kKills, kKills * frames / (kKills + 1), frames, kKills + 1, wraps, storeOpened, runsWithCoins, before->coins);
+        "kill sweep: {} kills (SIGKILL) after frames 1..{} of a {}-frame run, in {} chains of restarts on a profile "
+        "each; checked after every run: the preference file intact, coins never down without a purchase, the "
+        "furthest level never back, the counted offers one ad at a time with 150 coins exactly at each of {} "
+        "wraps; the store opened showing the stored progress on {} starts\n",
+        kills, lastKill, frames, kChains, wraps, storeOpened);
 }
 
 }  // namespace
