@@ -3,6 +3,7 @@
 
 #include "app/Driver.h"
 
+#include "app/ProcessMemory.h"
 #include "app/Stop.h"
 
 #include "ads/AdConstants.h"
@@ -80,14 +81,28 @@ DriverResult Driver::Read(std::istream& script, std::vector<Line>& lines) {
     }
     ThrowIfStopped();  // a stop signal interrupts reading the script
     m_dry = true;
-    for (const Line& line : lines) {
-        DriverResult result = Execute(line);
+    std::vector<std::size_t> open;  // the repeat lines whose end is still to come
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        DriverResult result = PairBlocks(lines, i, open);
+        if (result.status == 0) result = Execute(lines[i]);
         if (result.status == 2) {
             m_dry = false;
             return result;
         }
     }
     m_dry = false;
+    if (!open.empty()) return Malformed(lines[open.back()], "this repeat has no end");
+    return {};
+}
+
+DriverResult Driver::PairBlocks(std::vector<Line>& lines, std::size_t index, std::vector<std::size_t>& open) {
+    const std::string& command = lines[index].tokens[0].text;
+    if (command == "repeat") open.push_back(index);
+    if (command != "end") return {};
+    if (open.empty()) return Malformed(lines[index], "end without a repeat");
+    lines[index].partner = open.back();
+    lines[open.back()].partner = index;
+    open.pop_back();
     return {};
 }
 
@@ -95,12 +110,37 @@ DriverResult Driver::Run(std::istream& script) {
     std::vector<Line> lines;
     // Every line is checked before the first one runs.
     if (DriverResult result = Read(script, lines); result.status != 0) return result;
-    for (const Line& line : lines) {
+    struct Pass {
+        std::size_t repeat;  // index of the repeat line
+        int count;
+        int done;  // passes finished
+    };
+    std::vector<Pass> passes;  // the repeat blocks being run, innermost last
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
         if (keepGoing && !keepGoing()) return {1, fmt::format("the run was ended before line {}", line.number)};
+        const std::string& command = line.tokens[0].text;
+        if (command == "repeat") {
+            const int count = Number<int>(line.tokens[1].text).value_or(0);
+            if (count == 0) i = line.partner;
+            else passes.push_back({i, count, 0});
+            continue;
+        }
+        if (command == "end") {
+            ThrowIfStopped();  // a block that runs no frame still stops
+            Pass& pass = passes.back();
+            if (++pass.done < pass.count) i = pass.repeat;
+            else passes.pop_back();
+            continue;
+        }
         DriverResult result = Execute(line);
         m_out.flush();
         if (result.status == 0) result = CheckData(line);
-        if (result.status != 0) return result;
+        if (result.status == 0) continue;
+        if (!passes.empty())
+            result.message += fmt::format(" (pass {} of {} of the repeat on line {})", passes.back().done + 1,
+                                          passes.back().count, lines[passes.back().repeat].number);
+        return result;
     }
     return {};
 }
@@ -188,6 +228,16 @@ DriverResult Driver::Execute(const Line& line) {
         auto seconds = Number<double>(t[1].text);
         if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "SECONDS must be a number >= 0");
         if (!m_dry) RunFrames(m_engine, *seconds, m_frame);
+        return {};
+    }
+    if (command == "repeat") {
+        // The block up to the matching end runs N times; Run does the looping.
+        const std::optional<int> count = n == 2 ? Number<int>(t[1].text) : std::nullopt;
+        if (!count || *count < 0) return Malformed(line, "expected: repeat N (a whole number >= 0), the block closed by end");
+        return {};
+    }
+    if (command == "end") {
+        if (n != 1) return Malformed(line, "expected: end (closing a repeat block)");
         return {};
     }
     if (command == "frames") {
@@ -416,6 +466,22 @@ void Driver::PrintNotifications() const {
                              entry.notification.text);
 }
 
+void Driver::PrintMemory() const {
+    const PrefsStore* prefs = m_engine.Prefs();
+    const auto size = [](const std::filesystem::path& file) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        return ec ? std::uintmax_t{0} : bytes;
+    };
+    std::filesystem::path wal = prefs ? prefs->File() : std::filesystem::path{};
+    wal += "-wal";
+    m_out << fmt::format("memory: rss {} KiB, log capture {} lines, analytics capture {} events, prefs.db {} bytes "
+                         "and its log {} bytes\n",
+                         ResidentBytes() / 1024, Log::Captured().size(),
+                         m_engine.Service<AnalyticsRecorder>().Events().size(), prefs ? size(prefs->File()) : 0,
+                         prefs ? size(wal) : 0);
+}
+
 DriverResult Driver::Call(const Line& line) {
     const auto& t = line.tokens;
     if (t.size() < 3) return Malformed(line, "expected: call PATH Component.Method [ARG]");
@@ -505,15 +571,19 @@ DriverResult Driver::Print(const Line& line) {
     const auto& t = line.tokens;
     const std::string what = t.size() > 1 ? t[1].text : "";
     const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads" ||
-                         what == "notifications") &&
+                         what == "notifications" || what == "memory") &&
                         t.size() == 2) ||
                        ((what == "prefs" || what == "text" || what == "value" || what == "active" || what == "find" ||
                          what == "calls") &&
                         t.size() == 3);
     if (!known)
-        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|prefs KEY|text PATH|value PATH|"
-                               "active PATH|find TYPE|calls PATH");
+        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|memory|prefs KEY|text PATH|"
+                               "value PATH|active PATH|find TYPE|calls PATH");
     if (m_dry) return {};
+    if (what == "memory") {
+        PrintMemory();
+        return {};
+    }
     if (what == "notifications") {
         PrintNotifications();
         return {};
@@ -538,9 +608,12 @@ DriverResult Driver::Print(const Line& line) {
         return {};
     }
     if (what == "events") {
-        const auto& events = m_engine.Service<AnalyticsRecorder>().Events();
-        if (events.empty()) m_out << "events: none sent\n";
-        for (const AnalyticsEvent& e : events) m_out << e.ToJsonLine() << '\n';
+        bool any = false;
+        m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
+            m_out << e.ToJsonLine() << '\n';
+            return any = true;
+        });
+        if (!any) m_out << "events: none sent\n";
         return {};
     }
     if (what == "audio") {
@@ -684,13 +757,15 @@ DriverResult Driver::Expect(const Line& line) {
         }
         if (m_dry) return {};
         std::string named;  // the events of that name that were sent
-        for (const AnalyticsEvent& e : m_engine.Service<AnalyticsRecorder>().Events()) {
-            if (e.name != t[2].text) continue;
+        bool found = false;
+        m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
+            if (e.name != t[2].text) return true;
             bool all = true;
             for (const auto& [key, value] : wanted) all = all && e.Text(key) == value;
-            if (all) return {};
-            named += (named.empty() ? "" : "; ") + e.ToJsonLine();
-        }
+            if (!all) named += (named.empty() ? "" : "; ") + e.ToJsonLine();
+            return !(found = all);
+        });
+        if (found) return {};
         return Failed(line, fmt::format("no such event; {} events sent: {}", t[2].text, named.empty() ? "none" : named));
     }
     if (what == "prefs" && t.size() >= 4) {

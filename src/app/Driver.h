@@ -51,12 +51,17 @@ private:
         std::string raw;  // without a trailing comment
         std::vector<Token> tokens;
         int number;
+        /// For `repeat`, the index of its `end` in the script's lines; for `end`, of its `repeat`.
+        std::size_t partner = 0;
         /// The rest of the line from token `index`: a single quoted token unquoted, else raw text.
         [[nodiscard]] std::string Rest(std::size_t index) const;
     };
 
-    /// Reads the script into `lines` and checks each; a malformed line is status 2.
+    /// Reads the script into `lines` and checks each (and that every `repeat` has its `end`); a
+    /// malformed line is status 2.
     DriverResult Read(std::istream& script, std::vector<Line>& lines);
+    /// Pairs `repeat` and `end` lines while the dry pass reaches them; a malformed pairing is status 2.
+    static DriverResult PairBlocks(std::vector<Line>& lines, std::size_t index, std::vector<std::size_t>& open);
     /// Splits a line into words; a malformed line is status 2.
     static DriverResult Tokenize(std::string_view text, int number, Line& line);
     DriverResult Execute(const Line& line);
@@ -68,6 +73,7 @@ private:
     /// What the player does outside the game: `app away SECONDS`, `app tracking RESULT`.
     DriverResult AppPlayer(const Line& line);
     void PrintNotifications() const;
+    void PrintMemory() const;
     void Frame();
     /// The object at PATH: a slash path from a root, or @Type for the first active object holding
     /// a component of registered type Type, optionally followed by a path below it.

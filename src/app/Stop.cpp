@@ -6,6 +6,8 @@ namespace kiko::app {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+std::int64_t g_framesRun = 0;
+std::int64_t g_killFrame = 0;
 
 extern "C" void OnStopSignal(int signal) { g_signal = signal; }
 
@@ -29,8 +31,11 @@ void ThrowIfStopped() {
     if (const int signal = g_signal) throw Stopped{signal};
 }
 
+void KillAfterFrame(std::int64_t frame) { g_killFrame = frame; }
+
 void StepFrame(Engine& engine, double frameSeconds) {
     engine.Frame(frameSeconds);
+    if (++g_framesRun == g_killFrame) raise(SIGKILL);
     ThrowIfStopped();
 }
 

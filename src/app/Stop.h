@@ -19,6 +19,11 @@ void CatchStopSignals();
 /// Throws Stopped when a stop signal has come.
 void ThrowIfStopped();
 
+/// Ends the process with SIGKILL, as a crash would (no handler, no exit code run), right after
+/// the `frame`-th frame that StepFrame runs from the start of the process (frames while the app
+/// is paused count too); 0 never.
+void KillAfterFrame(std::int64_t frame);
+
 /// Runs one frame of `frameSeconds`, then checks for a stop signal.
 void StepFrame(Engine& engine, double frameSeconds);
 /// Runs frames until `seconds` of real time have passed (as Engine::RunFor), checking for a stop

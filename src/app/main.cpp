@@ -182,6 +182,9 @@ int main(int argc, char** argv) {
     AddCommonOptions(*sim, options);
     sim->add_flag("--quiet", options.quiet, "Keep the log off standard error (prints and failures only)");
     sim->add_option("script", script, "The script file, or - for standard input")->required();
+    std::int64_t killFrame = 0;
+    sim->add_option("--kill-after-frame", killFrame, "End with SIGKILL after this many frames, as a crash would")
+        ->check(CLI::PositiveNumber);
 
     CLI::App* check = app.add_subcommand("check", "Read and check every scene, template and settings file");
     AddDataOptions(*check, options);
@@ -199,6 +202,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     kiko::app::CatchStopSignals();
+    kiko::app::KillAfterFrame(killFrame);
     try {
         const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options)
                            : *play  ? kiko::app::RunPlay(options, playOptions)

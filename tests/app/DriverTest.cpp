@@ -138,7 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"print find Nothing\n", 1, "no component type Nothing is registered"},
                       Case{"click @Nothing/Play\n", 1, "no component type Nothing is registered"},
                       Case{"click @Counter/Gone\n", 1, "an active object holding a Counter, with that path below it"},
-                      Case{"expect event level_start level=3\n", 1, "no such event; level_start events sent: none"}));
+                      Case{"expect event level_start level=3\n", 1, "no such event; level_start events sent: none"},
+                      Case{"repeat 2\nrun 1\n", 2, "line 1: repeat 2: this repeat has no end"},
+                      Case{"run 1\nend\n", 2, "line 2: end: end without a repeat"},
+                      Case{"repeat -1\nend\n", 2, "expected: repeat N"},
+                      Case{"repeat 2\nend now\n", 2, "expected: end"},
+                      Case{"repeat 3\ncall Canvas Counter.Bump\nexpect log count 2\nend\n", 1,
+                           "line 3: expect log count 2: no log line contains \"count 2\" (pass 1 of 3 of the repeat on line 1)"}));
+
+TEST_F(DriverTest, ARepeatBlockRunsItsLinesNTimesNestedOrNot) {
+    const auto result = Run("repeat 3\n  click Canvas/Play\n  repeat 2\n    call Canvas Counter.Bump\n  end\n  frames 1\nend\n"
+                            "repeat 0\n  call Canvas Counter.Add 100\nend\nexpect log count 12\nprint memory\n");
+    EXPECT_EQ(result.status, 0) << result.message;
+    EXPECT_EQ(Count().count, 12);  // three passes of 2 + 1 + 1
+    EXPECT_EQ(engine->GetClock().frameCount, 3);
+    EXPECT_THAT(out.str(), ::testing::MatchesRegex("memory: rss [1-9][0-9]* KiB, log capture [0-9]+ lines, analytics capture 0 "
+                                                   "events, prefs.db [0-9]+ bytes and its log [0-9]+ bytes\n"));
+}
 
 TEST_F(DriverTest, TheWholeScriptIsCheckedBeforeItsFirstLinePlays) {
     const auto result = Run("click Canvas/Play\nrun 1\nprint nothing\n");

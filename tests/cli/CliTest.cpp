@@ -1,21 +1,17 @@
 // The kiko program as its users meet it: exit statuses and the one line that says why, bad game
 // data found before the first frame, and a stop signal that leaves no fresh profile behind.
 
+#include "KikoProcess.h"
 #include "TestEngine.h"
 
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace kiko {
 namespace {
@@ -23,52 +19,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int status = -1;  // the exit status, or 128 + the signal that ended the process
-    std::string out;
-    std::string err;
-};
+using test::Outcome;
 
 // Runs kiko with `args`, its output in files of `dir`; `tmp` (when set) is its TMPDIR. With a
 // `whileRunning`, the call gets the process id once kiko has started.
 Outcome RunKiko(const std::vector<std::string>& args, const std::filesystem::path& dir,
                 const std::filesystem::path& tmp = {}, const std::function<void(pid_t)>& whileRunning = {}) {
-    std::vector<std::string> argv{KIKO_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (std::string& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (!std::string_view(*e).starts_with("TMPDIR=")) env.emplace_back(*e);
-    if (!tmp.empty()) env.push_back("TMPDIR=" + tmp.string());
-    std::vector<char*> cenv;
-    for (std::string& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KIKO_BIN, &actions, nullptr, cargs.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome;
-    if (spawned != 0) return outcome;
-    if (whileRunning) whileRunning(pid);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    const auto read = [](const std::string& file) {
-        std::stringstream text;
-        text << std::ifstream(file).rdbuf();
-        return text.str();
-    };
-    outcome.out = read(out);
-    outcome.err = read(err);
-    return outcome;
+    return test::RunKiko(KIKO_BIN, args, dir, tmp.empty() ? std::vector<std::string>{} : std::vector{"TMPDIR=" + tmp.string()},
+                         whileRunning);
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {

@@ -35,17 +35,73 @@ std::string AnalyticsEvent::ToJsonLine() const {
     return Json{{"sink", sink}, {"name", name}, {"parameters", params}, {"realtime", realtime}}.dump();
 }
 
+namespace {
+
+// The event of one line that ToJsonLine wrote, or nothing for a line that is not one (a line cut
+// short by a crash of an earlier run).
+std::optional<AnalyticsEvent> ParseJsonLine(const std::string& line) {
+    const Json json = Json::parse(line, nullptr, false);
+    if (!json.is_object() || !json.contains("name") || !json["name"].is_string()) return std::nullopt;
+    AnalyticsEvent event{json.value("sink", ""), json["name"].get<std::string>(), {}, json.value("realtime", 0.0)};
+    if (const auto params = json.find("parameters"); params != json.end() && params->is_object()) {
+        for (const auto& [key, value] : params->items()) {
+            if (value.is_boolean()) event.parameters.emplace_back(key, value.get<bool>());
+            else if (value.is_number_integer()) event.parameters.emplace_back(key, value.get<std::int64_t>());
+            else if (value.is_number()) event.parameters.emplace_back(key, value.get<double>());
+            else if (value.is_string()) event.parameters.emplace_back(key, value.get<std::string>());
+        }
+    }
+    return event;
+}
+
+}  // namespace
+
 AnalyticsRecorder::AnalyticsRecorder(Engine& engine) {
     const auto& profile = engine.Config().profile;
     if (profile.empty()) return;
-    m_file.open(profile / "analytics.jsonl", std::ios::app);
-    if (!m_file) Log::Error("Cannot open " + (profile / "analytics.jsonl").string() + "; analytics stay in memory");
+    m_path = profile / "analytics.jsonl";
+    m_file.open(m_path, std::ios::app);
+    if (!m_file) {
+        Log::Error("Cannot open " + m_path.string() + "; analytics stay in memory");
+        m_path.clear();
+        return;
+    }
+    std::error_code ec;
+    m_fileStart = std::filesystem::file_size(m_path, ec);
+    // A line an earlier run left unfinished (killed while writing) is ended, so that this run's
+    // first event starts a line of its own.
+    if (!ec && m_fileStart > 0) {
+        std::ifstream last(m_path, std::ios::binary);
+        last.seekg(static_cast<std::streamoff>(m_fileStart - 1));
+        if (last.get() != '\n') {
+            m_file << '\n' << std::flush;
+            ++m_fileStart;
+        }
+    }
 }
 
 void AnalyticsRecorder::Record(AnalyticsEvent event) {
     event.realtime = Engine::Current().GetClock().realtime;
     if (m_file) m_file << event.ToJsonLine() << '\n' << std::flush;
+    ++m_sent;
     m_events.push_back(std::move(event));
+    if (m_events.size() > kCaptureLimit && m_file) m_events.pop_front();
+}
+
+void AnalyticsRecorder::ForEach(const std::function<bool(const AnalyticsEvent&)>& visit) const {
+    std::size_t older = m_sent - m_events.size();
+    if (older > 0) {
+        std::ifstream in(m_path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_fileStart));
+        for (std::string line; older > 0 && std::getline(in, line);) {
+            const std::optional<AnalyticsEvent> event = ParseJsonLine(line);
+            if (!event) continue;
+            --older;
+            if (!visit(*event)) return;
+        }
+    }
+    for (const AnalyticsEvent& e : m_events)
+        if (!visit(e)) return;
 }
 
 Analytics::AnalyticsResult Analytics::CustomEvent(const std::string& name,

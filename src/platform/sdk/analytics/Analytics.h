@@ -1,13 +1,15 @@
 #pragma once
 // The two analytics sinks the game reports to: the engine's analytics service (a custom event:
 // a name and a dictionary) and the analytics service SDK (a named event with typed parameters).
-// Every event is kept in memory for tests and the driver, and appended as one JSON line to
-// <profile>/analytics.jsonl.
+// The recent events are kept in memory for tests and the driver, and every event is appended as
+// one JSON line to <profile>/analytics.jsonl, from which the older ones of the run are read back.
 
 #include "platform/engine/Engine.h"
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,13 +35,24 @@ struct AnalyticsEvent {
 /// The events of the running engine, in the order sent.
 class AnalyticsRecorder : public EngineService {
 public:
+    /// How many recent events stay in memory; a long run keeps the rest in its file only (without
+    /// a profile, and so without a file, every event stays in memory).
+    static constexpr std::size_t kCaptureLimit = 4096;
+
     explicit AnalyticsRecorder(Engine& engine);
     void Record(AnalyticsEvent event);
-    [[nodiscard]] const std::vector<AnalyticsEvent>& Events() const { return m_events; }
+    /// The most recent events (at most kCaptureLimit), oldest first.
+    [[nodiscard]] const std::deque<AnalyticsEvent>& Events() const { return m_events; }
+    /// Visits every event sent since the engine started, oldest first, until `visit` returns
+    /// false: those older than the capture are read back from the profile's file.
+    void ForEach(const std::function<bool(const AnalyticsEvent&)>& visit) const;
 
 private:
-    std::vector<AnalyticsEvent> m_events;
+    std::deque<AnalyticsEvent> m_events;
+    std::size_t m_sent = 0;  // events since the engine started
     std::ofstream m_file;
+    std::filesystem::path m_path;
+    std::uintmax_t m_fileStart = 0;  // offset of this run's first line; the file may hold earlier runs
 };
 
 /// The engine's analytics service.
