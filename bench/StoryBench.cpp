@@ -1,7 +1,7 @@
 // The built-in player's journey headless, as `kiko story` plays it, over the levels that play
 // through up to the wolf's choice (the others skipped from the pause menu): game seconds played per wall second (goal: at
-// least 2000× real time) and the busiest frame of the run, the player's look included (goal:
-// 167 µs, 1 % of a 60 Hz frame). The internet probe answers from a local server, so the ads load
+// least 2000× real time) and the busiest frame of the run in CPU time, the player's look included
+// (goal: 167 µs, 1 % of a 60 Hz frame), with the 99th percentile and the median frame beside it. The internet probe answers from a local server, so the ads load
 // and show as on a phone with a connection.
 //
 // Run: story_bench [--benchmark_filter=REGEX].
@@ -21,9 +21,19 @@
 #include <sstream>
 #include <thread>
 
+#include <time.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time: a frame that waits on the network (headless frames keep to the wall
+// clock while a transfer is under way) costs its work, not its wait.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The levels the journey test plays (the others skipped), ending at the last one.
 const std::vector<int> kPlayable{0, 10, 11};
@@ -69,21 +79,24 @@ void BM_StoryJourney(benchmark::State& state) {
         settings.seed = 1;
         settings.levels = kPlayable;
         kiko::bot::Player player(engine, std::move(settings));
-        double busiest = 0;
+        std::vector<double> frames;  // each frame's CPU seconds
+        frames.reserve(1 << 16);
         double played = 0;
         std::ostringstream out;
         std::ostringstream err;
         const Clock::time_point start = Clock::now();
+        const double cpuStart = CpuSeconds();
         const int status = kiko::bot::PlayJourney(
             engine, player, 3600,
             [&] {
-                const Clock::time_point before = Clock::now();
+                const double before = CpuSeconds();
                 engine.Frame(session.FrameSeconds());
                 player.Step();
-                busiest = std::max(busiest, std::chrono::duration<double>(Clock::now() - before).count());
+                frames.push_back(CpuSeconds() - before);
             },
             out, err);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = CpuSeconds() - cpuStart;
         played = engine.GetClock().time;
         if (status != 0) {
             state.SkipWithError(err.str().c_str());
@@ -91,7 +104,11 @@ void BM_StoryJourney(benchmark::State& state) {
         }
         state.counters["game_s"] = played;
         state.counters["game_s_per_wall_s"] = played / wall;
-        state.counters["busiest_frame_us"] = busiest * 1e6;
+        state.counters["game_s_per_cpu_s"] = played / cpu;
+        std::ranges::sort(frames);
+        state.counters["busiest_frame_us"] = frames.back() * 1e6;
+        state.counters["p99_frame_us"] = frames[frames.size() * 99 / 100] * 1e6;
+        state.counters["median_frame_us"] = frames[frames.size() / 2] * 1e6;
         state.counters["frames"] = static_cast<double>(engine.GetClock().frameCount);
     }
 }
