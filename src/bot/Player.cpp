@@ -105,8 +105,8 @@ bool Player::WatchAd() {
     // Where the player's ads fail, no show gets as far as the screen.
     if (m_settings.ads == AdHabit::fail) network.SetNextShowOutcome(ads::ShowOutcome::Fail);
     const double now = m_engine.GetClock().realtime;
-    if (const std::optional<ads::AdOnScreenInfo> ad = network.AdOnScreen()) {
-        if (!m_ad) {
+    if (network.IsAdOnScreen()) {
+        if (const std::optional<ads::AdOnScreenInfo> ad = m_ad ? std::nullopt : network.AdOnScreen()) {
             m_ad = AdSeen{ad->format, now, false};
             m_report.AdShown(ad->format);
         }
