@@ -72,31 +72,14 @@ struct StoryOptions {
     std::string levels;
 };
 
-// The player's settings from the story's options; nothing (after a line saying why) when one is bad.
-std::optional<kiko::bot::PlayerSettings> PlayerSettings(const Options& options, const StoryOptions& story) {
-    kiko::bot::PlayerSettings settings;
-    const auto policy = kiko::ParseEnum<kiko::bot::Policy>(story.policy);
-    const auto ads = kiko::ParseEnum<kiko::bot::AdHabit>(story.ads);
-    const auto levels = story.levels.empty() ? std::optional<std::vector<int>>(std::vector<int>{})
-                                             : kiko::bot::ParseLevels(story.levels);
-    if (!policy) std::cerr << fmt::format("kiko: --policy must be good, random or bad, not {}\n", story.policy);
-    if (!ads) std::cerr << fmt::format("kiko: --ads must be watch, close-early or fail, not {}\n", story.ads);
-    if (!levels) std::cerr << fmt::format("kiko: --levels takes level indices such as 0,10-12, not {}\n", story.levels);
-    if (!policy || !ads || !levels) return std::nullopt;
-    settings.policy = *policy;
-    settings.ads = *ads;
-    settings.seed = options.seed.value_or(0);
-    settings.levels = *levels;
-    return settings;
-}
-
 int RunStory(const Options& options, const StoryOptions& story) {
     const double seconds = story.seconds;
     if (!(seconds >= 0) || !std::isfinite(seconds)) {
         std::cerr << fmt::format("kiko: --seconds must be a number >= 0, not {}\n", seconds);
         return kFailed;
     }
-    std::optional<kiko::bot::PlayerSettings> settings = PlayerSettings(options, story);
+    std::optional<kiko::bot::PlayerSettings> settings =
+        kiko::bot::ParseSettings(story.policy, story.ads, story.levels, options.seed.value_or(0), std::cerr);
     if (!settings) return kFailed;
     Session session(options);
     kiko::Engine& engine = session.GetEngine();

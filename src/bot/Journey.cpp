@@ -38,6 +38,23 @@ std::optional<std::vector<int>> ParseLevels(std::string_view text) {
     return levels;
 }
 
+std::optional<PlayerSettings> ParseSettings(std::string_view policy, std::string_view ads, std::string_view levels,
+                                            std::uint64_t seed, std::ostream& err) {
+    PlayerSettings settings;
+    const std::optional<Policy> choices = ParseEnum<Policy>(policy);
+    const std::optional<AdHabit> habit = ParseEnum<AdHabit>(ads);
+    const std::optional<std::vector<int>> list = levels.empty() ? std::vector<int>{} : ParseLevels(levels);
+    if (!choices) err << fmt::format("kiko: --policy must be good, random or bad, not {}\n", policy);
+    if (!habit) err << fmt::format("kiko: --ads must be watch, close-early or fail, not {}\n", ads);
+    if (!list) err << fmt::format("kiko: --levels takes level indices such as 0,10-12, not {}\n", levels);
+    if (!choices || !habit || !list) return std::nullopt;
+    settings.policy = *choices;
+    settings.ads = *habit;
+    settings.seed = seed;
+    settings.levels = *list;
+    return settings;
+}
+
 int PlayJourney(Engine& engine, Player& player, double seconds, const std::function<void()>& frame,
                 std::ostream& out, std::ostream& err) {
     const double until = engine.GetClock().realtime + seconds;

@@ -5,6 +5,7 @@
 #include "bot/Player.h"
 #include "platform/engine/Engine.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,12 @@ namespace kiko::bot {
 /// Level indices from text such as "0,10-12,15": ascending, without repeats. Nothing when the
 /// text is not such a list.
 [[nodiscard]] std::optional<std::vector<int>> ParseLevels(std::string_view text);
+
+/// The player's settings from the words of `kiko story`'s options (an empty `levels`: every
+/// level); nothing, after a line to `err` for each bad one.
+[[nodiscard]] std::optional<PlayerSettings> ParseSettings(std::string_view policy, std::string_view ads,
+                                                          std::string_view levels, std::uint64_t seed,
+                                                          std::ostream& err);
 
 /// Runs `frame` (one frame of the game) and then the player's look, until the player finishes
 /// or is stuck, or `seconds` of the real clock have passed (which counts as stuck). Prints the
