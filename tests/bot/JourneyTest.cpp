@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kiko::bot {
@@ -43,8 +44,9 @@ struct Played {
 // own, as CTest runs each test.
 class Journey : public ::testing::Test {
 protected:
-    // Plays on a fresh profile in `dir` for at most `seconds` of the real clock.
-    Played Play(PlayerSettings settings, double seconds) {
+    // Plays on a fresh profile in `dir` for at most `seconds` of the real clock; `afterFrame`
+    // (when set) runs after each frame, before the player looks.
+    Played Play(PlayerSettings settings, double seconds, const std::function<void()>& afterFrame = {}) {
         dir.Write("overlay/Resources/WebsiteSettingsData.json",
                   fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
         app::Options options;
@@ -59,7 +61,11 @@ protected:
         std::ostringstream out;
         std::ostringstream err;
         Played run;
-        run.status = PlayJourney(engine, player, seconds, [&] { engine.Frame(session.FrameSeconds()); }, out, err);
+        const auto frame = [&] {
+            engine.Frame(session.FrameSeconds());
+            if (afterFrame) afterFrame();
+        };
+        run.status = PlayJourney(engine, player, seconds, frame, out, err);
         run.out = out.str();
         run.err = err.str();
         run.report = player.Report();
@@ -124,6 +130,21 @@ TEST_F(Journey, ARunCutShortSaysWhereThePlayerWas) {
     EXPECT_THAT(run.err, HasSubstr("; heroine "));
     ASSERT_EQ(run.report.Rows().size(), 1u);
     EXPECT_EQ(run.report.Rows()[0].result, "stuck");
+}
+
+TEST_F(Journey, TheShelterWithItsTutorialIsPlayedByFollowingTheHints) {
+    // The main menu marks the tutorial as seen; marked unseen again, the first level teaches
+    // the joystick spot, the jump and the map before the shelter.
+    bool unseen = false;
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, {0}}, 600, [&] {
+        if (unseen || !GameObject::Find("MainMenu(Clone)")) return;
+        PlayerPrefs::SetInt("ShowTutorial", 0);
+        unseen = true;
+    });
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    ASSERT_EQ(run.report.Rows().size(), 1u);
+    EXPECT_EQ(run.report.Rows()[0].result, "won");
+    EXPECT_EQ(run.report.Events().at("Level"), 3);
 }
 
 TEST(ParseLevels, ListsAndRanges) {
