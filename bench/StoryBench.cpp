@@ -1,7 +1,8 @@
 // The built-in player's journey headless, as `kiko story` plays it, over the levels that play
 // through up to the wolf's choice (the others skipped from the pause menu): game seconds played
-// per wall second (goal: at least 2000× real time) and the busiest frame of the run in CPU time, the player's look included
-// (goal: 167 µs, 1 % of a 60 Hz frame), with the 99th percentile and the median frame beside it. The internet probe answers from a local server, so the ads load
+// per wall second (goal: at least 2000× real time) and the busiest frame of the run in CPU time,
+// the player's look included (goal: 167 µs, 1 % of a 60 Hz frame), with the 99th percentile and
+// the median frame beside it. The internet probe answers from a local server, so the ads load
 // and show as on a phone with a connection.
 //
 // Run: story_bench [--benchmark_filter=REGEX].
