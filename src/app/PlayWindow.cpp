@@ -1,6 +1,7 @@
 #include "app/PlayWindow.h"
 
 #include "app/Driver.h"
+#include "bot/Player.h"
 #include "game/GamePlayManager.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
@@ -23,8 +24,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames on the wall clock until the window closes (or `seconds` have passed).
-void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& view, std::optional<double> seconds) {
+// Frames on the wall clock until the window closes (or `seconds` have passed); the built-in
+// player, when there is one, looks and acts after each.
+void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& view, std::optional<double> seconds,
+                    bot::Player* player) {
     constexpr double kFirstFrame = 1.0 / 60;
     constexpr double kLongestFrame = 0.25;  // a stall (a dragged window) is not a jump in time
     const Clock::time_point start = Clock::now();
@@ -32,6 +35,7 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
     double frame = kFirstFrame;
     while (!view.QuitRequested()) {
         engine.Frame(frame);
+        if (player) player->Step();
         if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
         // Minimised, swaps do not wait for the display: keep the frame rate modest.
         if (window.Minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -87,8 +91,15 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     if (play.script.empty()) Application::SetOpensURLs(true);
     // A person at the desktop also sees the reminders that come due as desktop notifications.
     if (play.script.empty()) LocalNotifications::Current().ShowOnDesktop(Application::productName());
-    const int status = play.script.empty() ? (PlayInRealTime(engine, *window, view, play.seconds), 0)
-                                           : PlayScript(session, view, play);
+    std::optional<bot::Player> player;
+    if (play.autoplay) {
+        bot::PlayerSettings settings;
+        settings.seed = options.seed.value_or(0);
+        player.emplace(engine, std::move(settings));
+    }
+    const int status = play.script.empty()
+                           ? (PlayInRealTime(engine, *window, view, play.seconds, player ? &*player : nullptr), 0)
+                           : PlayScript(session, view, play);
     if (!play.screenshot.empty()) {
         try {
             view.Screenshot(play.screenshot);

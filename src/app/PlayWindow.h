@@ -17,6 +17,8 @@ struct PlayOptions {
     std::string screenshot;
     /// Ends the game after this many real seconds; none: when the window is closed.
     std::optional<double> seconds;
+    /// The built-in player plays (as `kiko story` does, good choices, ads watched).
+    bool autoplay = false;
 };
 
 /// The phone's back button (Escape in the window): presses the pause button of the gameplay HUD

@@ -9,8 +9,10 @@
 #include "app/PlayWindow.h"
 #include "app/Session.h"
 #include "app/Stop.h"
+#include "bot/Journey.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
+#include "game/MenuManager.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -63,24 +65,43 @@ void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
 }
 
-int RunStory(const Options& options, double seconds) {
+struct StoryOptions {
+    double seconds = 3600;
+    std::string policy = "good";
+    std::string ads = "watch";
+    std::string levels;
+};
+
+int RunStory(const Options& options, const StoryOptions& story) {
+    const double seconds = story.seconds;
     if (!(seconds >= 0) || !std::isfinite(seconds)) {
         std::cerr << fmt::format("kiko: --seconds must be a number >= 0, not {}\n", seconds);
         return kFailed;
     }
+    std::optional<kiko::bot::PlayerSettings> settings =
+        kiko::bot::ParseSettings(story.policy, story.ads, story.levels, options.seed.value_or(0), std::cerr);
+    if (!settings) return kFailed;
     Session session(options);
     kiko::Engine& engine = session.GetEngine();
-    // On a terminal, a line every tenth of the run.
+    const int levelCount = kiko::MenuManager::Instance ? static_cast<int>(kiko::MenuManager::Instance->Levels.size()) : 0;
+    if (!settings->levels.empty() && settings->levels.back() >= levelCount) {
+        std::cerr << fmt::format("kiko: --levels: the game has levels 0 to {}, not {}\n", levelCount - 1,
+                                 settings->levels.back());
+        return kFailed;
+    }
+    // On a terminal, a line every tenth of the longest run.
     const bool progress = isatty(STDERR_FILENO) == 1 && seconds > 0;
     const double start = engine.GetClock().realtime;
     int shown = 0;
-    kiko::app::RunFrames(engine, seconds, session.FrameSeconds(), [&] {
+    kiko::bot::Player player(engine, *std::move(settings));
+    const int status = kiko::bot::PlayJourney(engine, player, seconds, [&] {
+        kiko::app::StepFrame(engine, session.FrameSeconds());
         const int tenth = static_cast<int>(std::floor((engine.GetClock().realtime - start) / seconds * 10 + 1e-6));
         if (!progress || tenth <= shown) return;
         shown = tenth;
         std::cerr << fmt::format("story: {} % ({:.1f} of {:.1f} s)\n", tenth * 10, engine.GetClock().realtime - start,
                                  seconds);
-    });
+    }, std::cout, std::cerr);
     std::cout << fmt::format("story: {:.1f} s in {} frames; scene {} {}; {} log lines, {} warnings, {} errors\n",
                              engine.GetClock().realtime, engine.GetClock().frameCount, engine.ActiveSceneIndex(),
                              engine.ActiveSceneName(), kiko::Log::Written(), kiko::Log::Count(kiko::LogLevel::Warning),
@@ -89,7 +110,7 @@ int RunStory(const Options& options, double seconds) {
         std::cerr << "kiko: bad game data: " << engine.DataErrors().front() << '\n';
         return kBadData;
     }
-    return 0;
+    return status;
 }
 
 int RunCheck(const Options& options) {
@@ -165,17 +186,25 @@ int main(int argc, char** argv) {
     Options options;
     options.assets = KIKO_ASSETS_DIR;
 
-    double storySeconds = 20;
-    CLI::App* story = app.add_subcommand("story", "Play the game headless and print its log");
+    StoryOptions storyOptions;
+    CLI::App* story = app.add_subcommand("story", "The built-in player plays the story headless and reports");
     AddCommonOptions(*story, options);
-    story->add_option("--seconds", storySeconds, "How long to play, in seconds of game clock")->capture_default_str();
+    story->add_option("--seconds", storyOptions.seconds, "The longest run, in seconds of the real clock")
+        ->capture_default_str();
+    story->add_option("--policy", storyOptions.policy, "The player's choices: good, random or bad")->capture_default_str();
+    story->add_option("--ads", storyOptions.ads, "What the player does with ads: watch, close-early or fail")
+        ->capture_default_str();
+    story->add_option("--levels", storyOptions.levels,
+                      "The level indices to play (such as 0,10-12); the others are skipped (default: all)");
 
     kiko::app::PlayOptions playOptions;
     CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");
     AddCommonOptions(*play, options);
     play->add_option("--seconds", playOptions.seconds, "Quit after this many real seconds (default: when the window closes)");
-    play->add_option("--script", playOptions.script, "Run a scenario script in the window");
+    CLI::Option* playScript = play->add_option("--script", playOptions.script, "Run a scenario script in the window");
     play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file");
+    play->add_flag("--autoplay", playOptions.autoplay, "The built-in player plays (as kiko story does)")
+        ->excludes(playScript);
 
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");
@@ -206,7 +235,7 @@ int main(int argc, char** argv) {
     try {
         const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options)
                            : *play  ? kiko::app::RunPlay(options, playOptions)
-                                    : RunStory(options, storySeconds);
+                                    : RunStory(options, storyOptions);
         // A signal that came when no frame was left to run still ends the run as stopped.
         if (const int signal = kiko::app::StopSignal()) return 128 + signal;
         return status;

@@ -1,0 +1,120 @@
+// The built-in player's journey headless, as `kiko story` plays it, over the levels that play
+// through up to the wolf's choice (the others skipped from the pause menu): game seconds played
+// per wall second (goal: at least 2000× real time) and the busiest frame of the run in CPU time,
+// the player's look included (goal: 167 µs, 1 % of a 60 Hz frame), with the 99th percentile and
+// the median frame beside it. The internet probe answers from a local server, so the ads load
+// and show as on a phone with a connection.
+//
+// Run: story_bench [--benchmark_filter=REGEX].
+
+#include "BenchSupport.h"
+
+#include "app/Session.h"
+#include "bot/Journey.h"
+#include "bot/Player.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <time.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time: a frame that waits on the network (headless frames keep to the wall
+// clock while a transfer is under way) costs its work, not its wait.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The levels the journey test plays (the others skipped), ending at the last one.
+const std::vector<int> kPlayable{0, 10, 11};
+
+// Answers every request with 204, as the probe's address does.
+class ProbeServer {
+public:
+    ProbeServer() {
+        m_server.Get(".*", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ProbeServer(const ProbeServer&) = delete;
+    ProbeServer& operator=(const ProbeServer&) = delete;
+    ~ProbeServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    [[nodiscard]] std::string Url() const { return fmt::format("http://127.0.0.1:{}/", m_port); }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void BM_StoryJourney(benchmark::State& state) {
+    const ProbeServer probe;
+    for (auto _ : state) {
+        const kiko::bench::TempDir dir;
+        dir.Write("overlay/Resources/WebsiteSettingsData.json",
+                  fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
+        kiko::app::Options options;
+        options.assets = KIKO_ASSETS_DIR;
+        options.overlays = {(dir.Path() / "overlay").string()};
+        options.profile = (dir.Path() / "profile").string();
+        options.quiet = true;
+        options.seed = 1;
+        kiko::app::Session session(options);
+        kiko::Engine& engine = session.GetEngine();
+        kiko::bot::PlayerSettings settings;
+        settings.seed = 1;
+        settings.levels = kPlayable;
+        kiko::bot::Player player(engine, std::move(settings));
+        std::vector<double> frames;  // each frame's CPU seconds
+        frames.reserve(1 << 16);
+        double played = 0;
+        std::ostringstream out;
+        std::ostringstream err;
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = CpuSeconds();
+        const int status = kiko::bot::PlayJourney(
+            engine, player, 3600,
+            [&] {
+                const double before = CpuSeconds();
+                engine.Frame(session.FrameSeconds());
+                player.Step();
+                frames.push_back(CpuSeconds() - before);
+            },
+            out, err);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = CpuSeconds() - cpuStart;
+        played = engine.GetClock().time;
+        if (status != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        state.counters["game_s"] = played;
+        state.counters["game_s_per_wall_s"] = played / wall;
+        state.counters["game_s_per_cpu_s"] = played / cpu;
+        std::ranges::sort(frames);
+        state.counters["busiest_frame_us"] = frames.back() * 1e6;
+        state.counters["p99_frame_us"] = frames[frames.size() * 99 / 100] * 1e6;
+        state.counters["median_frame_us"] = frames[frames.size() / 2] * 1e6;
+        state.counters["frames"] = static_cast<double>(engine.GetClock().frameCount);
+    }
+}
+BENCHMARK(BM_StoryJourney)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

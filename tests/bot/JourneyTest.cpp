@@ -1,0 +1,169 @@
+// The built-in player's journey: with good choices and every ad watched it plays the levels that
+// play through and skips the others from the pause menu, reaching the journey's end; what it
+// prints agrees with what the game stored (coins, characters, pending revenue) and with what
+// analytics wrote to the profile (events by name, revenue sent). A run cut short says where the
+// player was.
+
+#include "LocalServer.h"
+#include "TestEngine.h"
+
+#include "app/Session.h"
+#include "bot/Journey.h"
+#include "bot/Player.h"
+#include "platform/engine/PrefsStore.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace kiko::bot {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The levels the journey test plays, skipping the others from the pause menu; it ends at the last
+// one's level-complete menu. Today: the levels that play through up to the wolf's choice, which
+// shows no pause button to skip it by. Empty once every level plays.
+const std::vector<int> kPlayable{0, 10, 11};
+
+struct Played {
+    int status = -1;
+    std::string out;
+    std::string err;
+    JourneyReport report;
+    int coins = 0;
+    int characters = 0;
+    std::map<std::string, std::string> pending;  // "tROAS" sums by ad kind, as stored
+};
+
+// The game keeps process-wide state in static members, so each journey needs a process of its
+// own, as CTest runs each test.
+class Journey : public ::testing::Test {
+protected:
+    // Plays on a fresh profile in `dir` for at most `seconds` of the real clock; `afterFrame`
+    // (when set) runs after each frame, before the player looks.
+    Played Play(PlayerSettings settings, double seconds, const std::function<void()>& afterFrame = {}) {
+        dir.Write("overlay/Resources/WebsiteSettingsData.json",
+                  fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
+        app::Options options;
+        options.assets = KIKO_ASSETS_DIR;
+        options.overlays = {(dir.Path() / "overlay").string()};
+        options.profile = (dir.Path() / "profile").string();
+        options.quiet = true;
+        options.seed = 1;
+        app::Session session(options);
+        Engine& engine = session.GetEngine();
+        Player player(engine, std::move(settings));
+        std::ostringstream out;
+        std::ostringstream err;
+        Played run;
+        const auto frame = [&] {
+            engine.Frame(session.FrameSeconds());
+            if (afterFrame) afterFrame();
+        };
+        run.status = PlayJourney(engine, player, seconds, frame, out, err);
+        run.out = out.str();
+        run.err = err.str();
+        run.report = player.Report();
+        run.coins = PlayerPrefs::GetInt("Coins");
+        for (int id = 0; id < 11; ++id) run.characters += PlayerPrefs::GetInt(fmt::format("UnlockPlayer{}", id)) == 1;
+        for (const auto& [kind, revenue] : run.report.Revenue())
+            run.pending[kind] = PlayerPrefs::GetString("tROAS" + kind, "0");
+        return run;
+    }
+
+    test::TempDir dir;
+    test::LocalServer probe{204};
+};
+
+TEST_F(Journey, GoodPolicyReachesTheEndAndItsTotalsAgreeWithTheProfile) {
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, kPlayable}, 3600);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+
+    // Every level in order, played or skipped; the played ones won.
+    const auto& rows = run.report.Rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPlayable.empty() ? 20 : kPlayable.back() + 1)) << run.out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].templateName);
+        EXPECT_EQ(rows[i].index, static_cast<int>(i));
+        const bool played = kPlayable.empty() || std::ranges::binary_search(kPlayable, rows[i].index);
+        EXPECT_EQ(rows[i].result, played ? "won" : "skipped");
+        if (i > 0) {
+            EXPECT_GE(rows[i].coinsAfter, rows[i - 1].coinsAfter);
+        }
+    }
+    // Good choices take the first gift and every multiplied claim (each a rewarded ad, as is each skip).
+    EXPECT_GE(run.report.Characters(), 1);
+
+    EXPECT_THAT(run.out, HasSubstr(fmt::format("totals: coins {}, characters unlocked {}\n", run.coins, run.characters)));
+    EXPECT_EQ(run.report.Coins(), rows.back().coinsAfter);
+
+    // The events by name are those analytics wrote to the profile, and the revenue sent is theirs.
+    std::map<std::string, int> written;
+    double sent = 0;
+    std::ifstream file(dir.Path() / "profile" / "analytics.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        const std::string name = event.at("name").get<std::string>();
+        ++written[name];
+        if (name == "paid_ad_impressions_new") sent += event.at("parameters").at("value").get<double>();
+    }
+    EXPECT_EQ(run.report.Events(), written);
+    EXPECT_GE(written["Level"], 3 * static_cast<int>(kPlayable.size()));
+    double reported = 0;
+    for (const auto& [kind, revenue] : run.report.Revenue()) {
+        reported += revenue.sent;
+        EXPECT_EQ(revenue.pending, run.pending.at(kind)) << kind;
+    }
+    EXPECT_NEAR(reported, sent, 1e-9);
+}
+
+TEST_F(Journey, ARunCutShortSaysWhereThePlayerWas) {
+    // Through the menus and into the first level, not to its end.
+    const Played run = Play(PlayerSettings{}, 14);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("kiko story: stuck: out of time after 14 s: level 0 (Level1), "));
+    EXPECT_THAT(run.err, HasSubstr("; heroine "));
+    ASSERT_EQ(run.report.Rows().size(), 1u);
+    EXPECT_EQ(run.report.Rows()[0].result, "stuck");
+}
+
+TEST_F(Journey, TheShelterWithItsTutorialIsPlayedByFollowingTheHints) {
+    // The main menu marks the tutorial as seen; marked unseen again, the first level teaches
+    // the joystick spot, the jump and the map before the shelter.
+    bool unseen = false;
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, {0}}, 600, [&] {
+        if (unseen || !GameObject::Find("MainMenu(Clone)")) return;
+        PlayerPrefs::SetInt("ShowTutorial", 0);
+        unseen = true;
+    });
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    ASSERT_EQ(run.report.Rows().size(), 1u);
+    EXPECT_EQ(run.report.Rows()[0].result, "won");
+    EXPECT_EQ(run.report.Events().at("Level"), 3);
+}
+
+TEST(ParseLevels, ListsAndRanges) {
+    const struct {
+        const char* text;
+        std::optional<std::vector<int>> levels;
+    } cases[] = {
+        {"0", std::vector<int>{0}},
+        {"3,1-2,2", std::vector<int>{1, 2, 3}},
+        {"0,10-12,19", std::vector<int>{0, 10, 11, 12, 19}},
+        {"", std::nullopt},
+        {"1,", std::nullopt},
+        {"4-2", std::nullopt},
+        {"-1", std::nullopt},
+        {"1-", std::nullopt},
+        {"a", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseLevels(c.text), c.levels) << c.text;
+}
+
+}  // namespace
+}  // namespace kiko::bot
