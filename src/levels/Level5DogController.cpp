@@ -55,6 +55,7 @@ void Level5DogController::GoToHeroine() {
         AI->SetEnabled(false);
         anim->SetBool("Walk", false);
         level.CurrentState = Level7::states::MeetPet;
+        level.LevelCompleted();
     }
 }
 
