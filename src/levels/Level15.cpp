@@ -44,6 +44,7 @@ void Level15::Describe(TypeInfo<Level15>& t) {
 
 void Level15::Awake() {
     Instance = this;
+    m_agent = Wolf->Owner().GetComponent<NavMeshAgent>();
     Win = false;
     Cam2->SetActive(true);
     Cam1->SetActive(false);
@@ -51,8 +52,7 @@ void Level15::Awake() {
 
 void Level15::Update() {
     if (!Brain->IsLive(*Wolfcam)) return;
-    // Read each frame: the agent is the wolf's, and the wolf may be gone with a cutscene.
-    NavMeshAgent* agent = Wolf ? Wolf->Owner().GetComponent<NavMeshAgent>() : nullptr;
+    NavMeshAgent* agent = m_agent.Get();  // gone with the wolf, should a cutscene remove it
     if (!agent) return;
     if (time <= 0 && !agent->Enabled()) {
         agent->SetEnabled(true);

@@ -7,6 +7,7 @@
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/VirtualCamera.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/nav/NavMeshAgent.h"
 
 namespace kiko {
 
@@ -49,6 +50,8 @@ public:
     /// The failure option: its cutscene plays.
     void Option2();
 
+private:
+    Ref<NavMeshAgent> m_agent;  // the wolf's
 };
 
 }  // namespace kiko

@@ -28,24 +28,37 @@ constexpr float kGroundProbe = 0.1f;  // how far below the feet still counts as 
 // ---- Joystick -----------------------------------------------------------------------------
 
 namespace {
-// The joysticks enabled in this engine, in the order they were enabled.
-struct EnabledJoysticks : EngineService {
-    explicit EnabledJoysticks(Engine& /*engine*/) {}
-    std::vector<Joystick*> list;
+// The engine's on-screen controls, kept by their own callbacks so that the controller asks about
+// them without a search: the joysticks enabled, in the order they were enabled, and how many
+// run buttons are held.
+struct OnScreenControls : EngineService {
+    explicit OnScreenControls(Engine& /*engine*/) {}
+    std::vector<Joystick*> joysticks;
+    int runButtonsHeld = 0;
 };
+
+OnScreenControls& Controls() { return Engine::Current().Service<OnScreenControls>(); }
 }  // namespace
 
 Joystick* Joystick::Active() {
-    const auto& enabled = Engine::Current().Service<EnabledJoysticks>().list;
+    const auto& enabled = Controls().joysticks;
     return enabled.empty() ? nullptr : enabled.back();
 }
 
-void Joystick::OnEnable() { Engine::Current().Service<EnabledJoysticks>().list.push_back(this); }
+void Joystick::OnEnable() { Controls().joysticks.push_back(this); }
 
 void Joystick::OnDisable() {
     m_direction = {0, 0};
-    auto& enabled = Engine::Current().Service<EnabledJoysticks>().list;
+    auto& enabled = Controls().joysticks;
     enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
+}
+
+bool HoldToRun::Held() { return Controls().runButtonsHeld > 0; }
+
+void HoldToRun::Hold(bool held) {
+    if (held == m_held) return;
+    m_held = held;
+    Controls().runButtonsHeld += held ? 1 : -1;
 }
 
 void Joystick::Point(const Vector2& position) {

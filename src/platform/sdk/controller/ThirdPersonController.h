@@ -48,20 +48,15 @@ public:
     static void Describe(TypeInfo<HoldToRun>&) {}
 
     /// True while a live run button is held.
-    [[nodiscard]] static bool Held() { return s_held > 0; }
+    [[nodiscard]] static bool Held();
 
     void OnPointerDown(const PointerEventData&) override { Hold(true); }
     void OnPointerUp(const PointerEventData&) override { Hold(false); }
     void OnDisable() override { Hold(false); }
 
 private:
-    void Hold(bool held) {
-        if (held == m_held) return;
-        m_held = held;
-        s_held += held ? 1 : -1;
-    }
+    void Hold(bool held);
     bool m_held = false;
-    static inline int s_held = 0;  // run buttons held now, so the controller asks without a search
 };
 
 /// The package's game controller: owns the spawn point and the current player.
