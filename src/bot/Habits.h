@@ -1,6 +1,6 @@
 #pragma once
-// How the built-in player chooses: the policy for the offers of the level-complete menu (and,
-// later, the minigames' choices), and what it does with the full-screen ads it is shown.
+// How the built-in player chooses: the policy for the offers of the level-complete menu and for
+// how well it plays the minigames and their choices, and what it does with the full-screen ads it is shown.
 
 #include "platform/engine/Enum.h"
 
@@ -36,6 +36,13 @@ public:
         if (m_policy == Policy::good) return true;
         if (m_policy == Policy::bad) return false;
         return std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
+    }
+
+    /// Whether to play a turn well on a level that has failed `failures` times in this journey.
+    [[nodiscard]] bool PlayWell(int failures) {
+        if (m_policy == Policy::good) return true;
+        if (m_policy == Policy::bad) return failures > 0;
+        return failures > 1 || std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
     }
 
 private:

@@ -12,23 +12,21 @@ public:
     std::optional<std::string> Act(Hands& hands) override {
         const GamePlayManager* game = GamePlayManager::Instance.Get();
         const GameObject* hint = game ? game->JumpTutorial.Get() : nullptr;
-        const GameObject* jump = game ? game->Jump.Get() : nullptr;
-        if (!hint || !jump || !hint->ActiveInHierarchy() || !jump->ActiveInHierarchy()) return std::nullopt;
-        const Button* button = jump->GetComponent<Button>();
-        if (!button) return std::nullopt;
+        const Button* button = game ? PressableButton(game->Jump.Get()) : nullptr;
+        if (!hint || !hint->ActiveInHierarchy() || !button) return std::nullopt;
         hands.Tap(*button);
         return "pressing jump as the hint shows";
     }
 };
 
-template <class T>
-LevelTactics::Make Making() {
-    return [] { return std::make_unique<T>(); };
-}
-
 }  // namespace
 
-LevelTactics::LevelTactics() { m_make.emplace("Level1", Making<FollowJumpHint>()); }
+LevelTactics::LevelTactics() { Add<FollowJumpHint>("Level1"); }
+
+const Button* PressableButton(const GameObject* object) {
+    const Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
+    return button && button->interactable && button->IsActiveAndEnabled() ? button : nullptr;
+}
 
 std::unique_ptr<LevelTactic> LevelTactics::For(const std::string& templateName) const {
     const auto found = m_make.find(templateName);

@@ -5,6 +5,7 @@
 // doing, or nothing when its level wants nothing of it right now.
 
 #include "bot/Habits.h"
+#include "platform/engine/Math.h"
 
 #include <functional>
 #include <map>
@@ -14,16 +15,33 @@
 
 namespace kiko {
 class Button;
+class GameObject;
 }
 
 namespace kiko::bot {
 
-/// What a tactic may do: tap a button where it is on the screen, and choose as the policy says.
+/// What a tactic may do: touch the screen as a finger does, and choose as the policy says.
 class Hands {
 public:
     virtual ~Hands() = default;
+    /// A finger down and up at the button's middle.
     virtual void Tap(const Button& button) = 0;
+    /// A finger put down on the button and kept there until Release (another finger taps).
+    virtual void Hold(const Button& button) = 0;
+    virtual void Release() = 0;
+    [[nodiscard]] virtual bool Holding() const = 0;
+    /// A finger drawn from `from` to `to` (screen pixels) over `seconds` of game time; the player
+    /// does nothing else until it is lifted.
+    virtual void Swipe(Vector2 from, Vector2 to, double seconds) = 0;
+    /// Looks again after the next frame rather than at a person's pace: for a marker that
+    /// sweeps past a window, a tactic watches it frame by frame.
+    virtual void WatchClosely() = 0;
+    /// Whether to take an offer (a gift, a multiplied reward).
     [[nodiscard]] virtual bool Take() = 0;
+    /// Whether to play this turn well (the right answer, a kick in the window): the good policy
+    /// always does; the bad one fails a level's first try and plays its retries well, so that the
+    /// journey goes on; the random one flips a coin until the level has failed twice.
+    [[nodiscard]] virtual bool PlayWell() = 0;
 };
 
 class LevelTactic {
@@ -38,12 +56,21 @@ class LevelTactics {
 public:
     using Make = std::function<std::unique_ptr<LevelTactic>()>;
 
+    /// Every level's tactic, each group added by its own file's Add function below.
     LevelTactics();
+    void Add(std::string templateName, Make make) { m_make.insert_or_assign(std::move(templateName), std::move(make)); }
+    template <class T>
+    void Add(std::string templateName) {
+        Add(std::move(templateName), [] { return std::make_unique<T>(); });
+    }
     /// A fresh tactic for a visit of `templateName`, or nullptr.
     [[nodiscard]] std::unique_ptr<LevelTactic> For(const std::string& templateName) const;
 
 private:
     std::map<std::string, Make, std::less<>> m_make;
 };
+
+/// The button of `object` when a person could press it: shown, enabled and interactable.
+[[nodiscard]] const Button* PressableButton(const GameObject* object);
 
 }  // namespace kiko::bot

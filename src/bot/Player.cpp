@@ -86,6 +86,7 @@ Player::Player(Engine& engine, PlayerSettings settings)
 void Player::Step() {
     if (m_outcome != Outcome::Playing) return;
     m_report.ReadEvents(m_engine);
+    if (Swiping()) return;
     if (WatchAd()) return;
     const double now = m_engine.GetClock().realtime;
     if (now < m_nextReaction) return;
@@ -148,9 +149,9 @@ void Player::React() {
     } else if (const CrossPromotionDialog* promotion = CrossPromotion()) {
         // It stands in for an ad over the paused game, below the scene's menus: closed once it
         // lets itself be.
-        const Button* close = promotion->closeButton.Get();
         m_doing = "closing the cross promotion";
-        if (close && close->interactable && close->IsActiveAndEnabled()) Tap(*close);
+        const Button* close = promotion->closeButton.Get();
+        if (close && PressableButton(&close->gameObject())) Tap(*close);
     } else if (m_scene) {
         PlayLevel();
     } else {
@@ -204,7 +205,9 @@ void Player::LevelComplete(GameObject& menu) {
     }
     m_report.EndLevel(m_result, m_menuSeenAt, GameConstants::GetCoins());
     const LevelRow& row = m_report.Rows().back();
-    if (row.index == LastLevel()) {
+    if (m_result == "failed") ++m_failures[row.index];
+    // A failed last level is played again (its Next replays it), as any other failed one.
+    if (row.index == LastLevel() && m_result != "failed") {
         Finish();
         return;
     }
@@ -242,6 +245,7 @@ void Player::NoticeLevel() {
     m_scene = game;
     m_skipTries = 0;
     m_tactic.reset();
+    Release();
     if (!game || !MenuManager::Instance) return;
     const int index = GameConstants::GetLevel();
     const std::vector<std::string>& levels = MenuManager::Instance->Levels;
@@ -258,14 +262,15 @@ void Player::PlayLevel() {
     if (!game || !row) return;
     if (!Plays(row->index)) {
         for (const Ref<GameObject>& pause : {game->PauseButton, game->KickBoxingPause}) {
-            const Button* button = Shown(pause) ? pause->GetComponent<Button>() : nullptr;
+            const Button* button = PressableButton(pause.Get());
             if (!button) continue;
             m_doing = "pausing to skip the level";
+            Release();
             Tap(*button);
             return;
         }
-        m_doing = "waiting for the pause button to skip the level";
-        return;
+        // Without a pause button on screen (a cutscene, or a choice that hides the HUD) there is
+        // no skipping: the player plays on as anyone would until one shows.
     }
     if (m_tactic)
         if (std::optional<std::string> doing = m_tactic->Act(*this)) {
@@ -316,6 +321,49 @@ void Player::Tap(const Button& button) {
     InputState& input = m_engine.Service<InputState>();
     input.TouchDown(0, where);
     input.TouchUp(0, where);
+}
+
+void Player::Hold(const Button& button) {
+    const RectTransform* rect = button.gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    Release();
+    m_holding = rect->WorldRect().center();
+    m_engine.Service<InputState>().TouchDown(1, *m_holding);
+}
+
+void Player::Release() {
+    if (!m_holding) return;
+    m_engine.Service<InputState>().TouchUp(1, *m_holding);
+    m_holding.reset();
+}
+
+void Player::Swipe(Vector2 from, Vector2 to, double seconds) {
+    m_engine.Service<InputState>().TouchDown(0, from);
+    m_swipe = SwipeMove{from, to, m_engine.GetClock().time, std::max(seconds, 0.0), false};
+}
+
+bool Player::Swiping() {
+    if (!m_swipe) return false;
+    InputState& input = m_engine.Service<InputState>();
+    if (m_swipe->arrived) {
+        // Lifted a frame after it arrived, as a finger that stops before it leaves the glass.
+        input.TouchUp(0, m_swipe->to);
+        m_swipe.reset();
+        m_nextReaction = m_engine.GetClock().realtime + kReaction;
+        return true;
+    }
+    const double elapsed = m_engine.GetClock().time - m_swipe->start;
+    const double done = m_swipe->seconds > 0 ? std::min(1.0, elapsed / m_swipe->seconds) : 1.0;
+    input.TouchMove(0, m_swipe->from + (m_swipe->to - m_swipe->from) * static_cast<float>(done));
+    m_swipe->arrived = done >= 1;
+    m_lastChange = m_engine.GetClock().realtime;
+    return true;
+}
+
+bool Player::PlayWell() {
+    const LevelRow* row = m_report.Current();
+    const auto failed = row ? m_failures.find(row->index) : m_failures.end();
+    return m_choices.PlayWell(failed == m_failures.end() ? 0 : failed->second);
 }
 
 bool Player::TapLabelled(GameObject& menu, std::string_view label) {

@@ -19,6 +19,7 @@
 #include "platform/sdk/ads/AdSlot.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +74,15 @@ private:
     [[nodiscard]] const CrossPromotionDialog* CrossPromotion() const;
     /// Taps the button where it is on the screen (a finger down and up at its middle).
     void Tap(const Button& button) override;
+    void Hold(const Button& button) override;
+    void Release() override;
+    [[nodiscard]] bool Holding() const override { return m_holding.has_value(); }
+    void Swipe(Vector2 from, Vector2 to, double seconds) override;
+    void WatchClosely() override { m_nextReaction = 0; }
     [[nodiscard]] bool Take() override { return m_choices.Take(); }
+    [[nodiscard]] bool PlayWell() override;
+    /// Moves the finger of a swipe under way; false when none is.
+    bool Swiping();
     /// Taps the menu's active, interactable button labelled `label`; false when there is none.
     bool TapLabelled(GameObject& menu, std::string_view label);
     /// What the player sees, as one text: when it changes, the journey goes on.
@@ -101,6 +110,15 @@ private:
     };
     std::optional<AdSeen> m_ad;
     int m_adsEnded = 0;
+
+    struct SwipeMove {
+        Vector2 from, to;
+        double start, seconds;
+        bool arrived;
+    };
+    std::optional<SwipeMove> m_swipe;  // finger 0, drawn across frames
+    std::optional<Vector2> m_holding;  // where finger 1 is held down
+    std::map<int, int> m_failures;     // failed visits by level index
 
     // The gameplay visit under way and the level-complete menu's decisions.
     Ref<GamePlayManager> m_scene;  // the gameplay controller of the visit the open row belongs to

@@ -87,8 +87,8 @@ void PauseListener::MusicClickListener() {
 }
 
 void PauseListener::SkipLevelListener() {
-    // A second press before the answer would ask for a second ad and could pay the skip twice.
-    if (SkipLevel) return;
+    // Pressed again while the first request waits for its ad to load, it asks again: the ad
+    // controller shows one ad at a time, so the skip is paid once.
     SkipLevel = true;
     AdConstants::currentState = AdConstants::States::OnRewarded;
     AdController::instance->ChangeState();
