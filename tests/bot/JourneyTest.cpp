@@ -4,21 +4,12 @@
 // analytics wrote to the profile (events by name, revenue sent). A run cut short says where the
 // player was.
 
-#include "LocalServer.h"
-#include "TestEngine.h"
+#include "JourneyFixture.h"
 
-#include "app/Session.h"
-#include "bot/Journey.h"
-#include "bot/Player.h"
-#include "platform/engine/PrefsStore.h"
-
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <functional>
-#include <sstream>
 
 namespace kiko::bot {
 namespace {
@@ -29,56 +20,6 @@ using ::testing::HasSubstr;
 // one's level-complete menu. Today: the levels that play through up to the wolf's choice, which
 // shows no pause button to skip it by. Empty once every level plays.
 const std::vector<int> kPlayable{0, 10, 11};
-
-struct Played {
-    int status = -1;
-    std::string out;
-    std::string err;
-    JourneyReport report;
-    int coins = 0;
-    int characters = 0;
-    std::map<std::string, std::string> pending;  // "tROAS" sums by ad kind, as stored
-};
-
-// The game keeps process-wide state in static members, so each journey needs a process of its
-// own, as CTest runs each test.
-class Journey : public ::testing::Test {
-protected:
-    // Plays on a fresh profile in `dir` for at most `seconds` of the real clock; `afterFrame`
-    // (when set) runs after each frame, before the player looks.
-    Played Play(PlayerSettings settings, double seconds, const std::function<void()>& afterFrame = {}) {
-        dir.Write("overlay/Resources/WebsiteSettingsData.json",
-                  fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
-        app::Options options;
-        options.assets = KIKO_ASSETS_DIR;
-        options.overlays = {(dir.Path() / "overlay").string()};
-        options.profile = (dir.Path() / "profile").string();
-        options.quiet = true;
-        options.seed = 1;
-        app::Session session(options);
-        Engine& engine = session.GetEngine();
-        Player player(engine, std::move(settings));
-        std::ostringstream out;
-        std::ostringstream err;
-        Played run;
-        const auto frame = [&] {
-            engine.Frame(session.FrameSeconds());
-            if (afterFrame) afterFrame();
-        };
-        run.status = PlayJourney(engine, player, seconds, frame, out, err);
-        run.out = out.str();
-        run.err = err.str();
-        run.report = player.Report();
-        run.coins = PlayerPrefs::GetInt("Coins");
-        for (int id = 0; id < 11; ++id) run.characters += PlayerPrefs::GetInt(fmt::format("UnlockPlayer{}", id)) == 1;
-        for (const auto& [kind, revenue] : run.report.Revenue())
-            run.pending[kind] = PlayerPrefs::GetString("tROAS" + kind, "0");
-        return run;
-    }
-
-    test::TempDir dir;
-    test::LocalServer probe{204};
-};
 
 TEST_F(Journey, GoodPolicyReachesTheEndAndItsTotalsAgreeWithTheProfile) {
     const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, kPlayable}, 3600);
