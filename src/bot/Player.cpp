@@ -133,7 +133,13 @@ void Player::React() {
     NoticeLevel();
     const MenuManager* menus = MenuManager::Instance.Get();
     if (!menus) return;
-    if (GameObject* alert = Menu(menus->NoVideoAlert)) {
+    if (const CrossPromotionDialog* promotion = CrossPromotion()) {
+        // It stands in for an ad over the paused game, above the scene's menus: closed once it
+        // lets itself be.
+        m_doing = "closing the cross promotion";
+        const Button* close = promotion->closeButton.Get();
+        if (close && PressableButton(&close->gameObject())) Tap(*close);
+    } else if (GameObject* alert = Menu(menus->NoVideoAlert)) {
         m_doing = "closing the no-video notice";
         TapLabelled(*alert, "CONTINUE");
     } else if (GameObject* complete = Menu(menus->LevelComplete)) {
@@ -146,12 +152,6 @@ void Player::React() {
     } else if (GameObject* customization = Menu(menus->CharacterCustomization)) {
         m_doing = "pressing Next";
         TapLabelled(*customization, "NEXT");
-    } else if (const CrossPromotionDialog* promotion = CrossPromotion()) {
-        // It stands in for an ad over the paused game, below the scene's menus: closed once it
-        // lets itself be.
-        m_doing = "closing the cross promotion";
-        const Button* close = promotion->closeButton.Get();
-        if (close && PressableButton(&close->gameObject())) Tap(*close);
     } else if (m_scene) {
         PlayLevel();
     } else {

@@ -76,10 +76,15 @@ void EventSystem::Up(const PointerEventData& event, bool click) {
 
 GameObject* EventSystem::TargetAt(Vector2 position) const {
     GameObject* top = nullptr;
+    int topOrder = 0;
     m_engine.ForEachObject([&](GameObject& object) {
         const auto* rect = object.GetComponent<RectTransform>();
-        if (rect && object.ActiveInHierarchy() && CatchesPointer(object) && rect->WorldRect().Contains(position))
+        if (!rect || !object.ActiveInHierarchy() || !CatchesPointer(object) || !rect->WorldRect().Contains(position))
+            return true;
+        if (const int order = SortingOrderOf(object); !top || order >= topOrder) {
             top = &object;
+            topOrder = order;
+        }
         return true;
     });
     for (Transform* t = top ? &top->transform : nullptr; t; t = t->Parent())

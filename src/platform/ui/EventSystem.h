@@ -3,8 +3,9 @@
 // state is updated. Each finger and the mouse button is a pointer of its own.
 //
 // Hit test: among the objects active in the hierarchy that have a RectTransform and catch the
-// pointer (a live PointerHandler, or a live Image with raycastTarget), the last one in hierarchy
-// order whose WorldRect contains the point is the topmost; it hides everything before it. The
+// pointer (a live PointerHandler, or a live Image with raycastTarget), whose WorldRect contains
+// the point, the one under the highest canvas sorting order and, among those, the last in
+// hierarchy order is the topmost; it hides everything else. The
 // pointer's target is the topmost object or its nearest ancestor with a live PointerHandler.
 // A pointer going down picks its target; its drags, its release and the click that follows a
 // release over the same target go to that target (see PointerHandler for the calls). A press

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-
 namespace kiko {
 namespace {
 
@@ -41,6 +40,12 @@ Rect RectTransform::WorldRect() const {
         high = glm::max(high, Vector2(corner));
     }
     return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+int SortingOrderOf(const GameObject& object) {
+    for (const Transform* t = &object.transform; t; t = t->Parent())
+        if (const auto* canvas = t->Owner().GetComponent<Canvas>(); canvas && canvas->Enabled()) return canvas->sortingOrder;
+    return 0;
 }
 
 KIKO_COMPONENT(RectTransform);

@@ -57,12 +57,21 @@ public:
 };
 
 /// The root of a UI tree; its scale factor scales everything below it on the screen (the
-/// screen's dpi over the layout's).
+/// screen's dpi over the layout's). The UI under a canvas of a higher sorting order lies above
+/// that of a lower one, drawn over it and hit first by the pointer, wherever either sits in the
+/// hierarchy; within one order, later in hierarchy order lies above.
 class Canvas : public Behaviour {
 public:
     float scaleFactor = 1;
+    int sortingOrder = 0;
 
-    static void Describe(TypeInfo<Canvas>& t) { t.Field("scaleFactor", &Canvas::scaleFactor); }
+    static void Describe(TypeInfo<Canvas>& t) {
+        t.Field("scaleFactor", &Canvas::scaleFactor);
+        t.Field("sortingOrder", &Canvas::sortingOrder);
+    }
 };
+
+/// The sorting order of the nearest enabled canvas on `object` or above it; 0 without one.
+[[nodiscard]] int SortingOrderOf(const GameObject& object);
 
 }  // namespace kiko

@@ -14,6 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kiko::window {
@@ -31,16 +32,20 @@ glm::mat4 WorldMatrix(const Transform& t) {
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The walk: hierarchy order, inactive subtrees skipped, the nearest RectTransform above passed down
-// (a text without a rectangle of its own fills its parent's).
+// (a text without a rectangle of its own fills its parent's), and the sorting order of the nearest
+// canvas.
 class Reader {
 public:
     Reader(Snapshot& out, const GameObject* heroine, double time) : m_out(out), m_heroine(heroine), m_time(time) {}
 
-    void Visit(const GameObject& object, const RectTransform* parentRect) {
+    void Visit(const GameObject& object, const RectTransform* parentRect, int order) {
         if (!object.ActiveSelf()) return;
         const RectTransform* rect = object.GetComponent<RectTransform>();
+        if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) order = canvas->sortingOrder;
+        const std::size_t first = m_out.ui.size();
         Components(object, rect ? rect : parentRect, rect != nullptr);
-        for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect);
+        for (std::size_t i = first; i < m_out.ui.size(); ++i) m_out.ui[i].order = order;
+        for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect, order);
     }
 
     const CameraBrain* brain = nullptr;
@@ -197,7 +202,8 @@ void Snapshot::Read(const Engine& engine) {
     if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
 
     Reader reader(*this, heroine, engine.GetClock().time);
-    for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr);
+    for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr, 0);
+    std::ranges::stable_sort(ui, {}, &UiItem::order);
     if (heroine) AddHeroine(*this, *heroine, reader);
 
     if (const VirtualCamera* live = reader.brain ? reader.brain->ActiveVirtualCamera() : nullptr) {

@@ -58,6 +58,8 @@ struct UiItem {
     bool on = false;
     /// Not interactable: drawn dimmed.
     bool dimmed = false;
+    /// The sorting order of its canvas: items are drawn by it, then in hierarchy order.
+    int order = 0;
 };
 
 struct Snapshot {

@@ -105,6 +105,21 @@ TEST_F(Pointers, AnImageThatIgnoresThePointerHidesNothing) {
     EXPECT_EQ(*clicks, 1);
 }
 
+TEST_F(Pointers, ACanvasOfAHigherSortingOrderLiesAboveLaterObjects) {
+    // A dialog made early under a sorted canvas, then a menu made later over the same spot.
+    GameObject& dialog = Element("Dialog", {100, 100});
+    dialog.AddComponent<Canvas>().sortingOrder = 100;
+    auto dialogClicks = Count(Element("Close", {100, 100}, {100, 50}, &dialog).AddComponent<Button>().onClick);
+    auto menuClicks = Count(Element("Resume", {100, 100}).AddComponent<Button>().onClick);
+    Tap({100, 100});
+    EXPECT_EQ(*dialogClicks, 1);
+    EXPECT_EQ(*menuClicks, 0);
+    // A disabled canvas sorts nothing: hierarchy order again.
+    dialog.GetComponent<Canvas>()->SetEnabled(false);
+    Tap({100, 100});
+    EXPECT_EQ(*menuClicks, 1);
+}
+
 TEST_F(Pointers, APressOnAChildGoesToTheNearestHandlerAbove) {
     GameObject& play = Element("Play", {100, 100});
     auto clicks = Count(play.AddComponent<Button>().onClick);
