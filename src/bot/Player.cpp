@@ -191,7 +191,10 @@ void Player::LevelComplete(GameObject& menu) {
     }
     if (!m_claimDecided) {
         m_claimDecided = true;
-        if (FindLabelled(menu, "CLAIM") && Take()) {
+        // The claim pays the countdown's value times ten: at "X 0" it pays nothing.
+        const Transform* timer = menu.transform.Find("Dialoge/Claim/Timer");
+        const Text* count = timer ? timer->Owner().GetComponent<Text>() : nullptr;
+        if (FindLabelled(menu, "CLAIM") && !(count && count->text == "X 0") && Take()) {
             m_doing = "claiming the multiplied reward";
             TapLabelled(menu, "CLAIM");
             m_claimedAt = now;

@@ -266,14 +266,13 @@ NavMeshWorld::~NavMeshWorld() {
     m_engine.RemoveSystem(m_system);
 }
 
-bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
-    Clear();
+std::vector<unsigned char> NavMeshWorld::BuildTile(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
     RecastBuild b;
     rcConfig cfg;
     const std::string failed = Voxelise(b, geometry, settings, cfg);
     if (!failed.empty()) {
         Log::Error("The navigation mesh was not built: " + failed);
-        return false;
+        return {};
     }
     rcPolyMesh& pm = *b.polys;
     for (int i = 0; i < pm.npolys; ++i)
@@ -304,11 +303,26 @@ bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSett
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         Log::Error("The navigation mesh was not built: Detour refused its data");
-        return false;
+        return {};
     }
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return tile;
+}
+
+bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    Clear();
+    if (m_last.tile.empty() || m_last.geometry != geometry || m_last.settings != settings) {
+        m_last = LastBuild{geometry, settings, BuildTile(geometry, settings)};
+        if (m_last.tile.empty()) return false;
+    }
+    // Detour owns (and frees) the copy it is given.
+    const int size = static_cast<int>(m_last.tile.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(m_last.tile.size(), DT_ALLOC_PERM));
+    if (data) std::copy(m_last.tile.begin(), m_last.tile.end(), data);
     m_impl->mesh = dtAllocNavMesh();
     m_impl->query = dtAllocNavMeshQuery();
-    if (!m_impl->mesh || !m_impl->query || dtStatusFailed(m_impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!data || !m_impl->mesh || !m_impl->query || dtStatusFailed(m_impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
         if (!m_impl->mesh || !m_impl->mesh->getTileAt(0, 0, 0)) dtFree(data);
         m_impl->Reset();
         Log::Error("The navigation mesh was not built: Detour could not take its data");

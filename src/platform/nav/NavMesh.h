@@ -36,6 +36,8 @@ struct NavMeshBuildSettings {
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 /// Triangles in world space that the mesh is built from, and the solids they enclose.
@@ -46,11 +48,15 @@ struct NavMeshGeometry {
         std::vector<float> outline;  // x, y, z per corner (y unused)
         float bottom = 0;
         float top = 0;
+
+        bool operator==(const Solid&) const = default;
     };
 
     std::vector<float> vertices;  // x, y, z per vertex
     std::vector<int> triangles;   // three vertex indices per triangle, outward faces counter-clockwise seen from outside
     std::vector<Solid> solids;
+
+    bool operator==(const NavMeshGeometry&) const = default;
 
     /// A box of `size` around `center` in `t`'s local space (rotated and scaled with it).
     void AddBox(const Transform& t, const Vector3& center, const Vector3& size);
@@ -77,7 +83,8 @@ public:
     NavMeshWorld& operator=(const NavMeshWorld&) = delete;
 
     /// Builds the mesh from `geometry`, replacing the current one. False, with an error line and
-    /// no mesh, when nothing in it is walkable.
+    /// no mesh, when nothing in it is walkable. The same geometry and settings as the last build
+    /// that succeeded (a scene loaded again) take that build's tile instead of voxelising again.
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
     /// Removes the mesh: walkers go in straight lines and agents stand still.
     void Clear();
@@ -99,7 +106,18 @@ private:
     void StopWalking(NavMeshAgent& agent);
     void MoveAgents();
 
+    /// Recast's voxel pipeline and Detour's tile for `geometry`; empty when nothing was built.
+    [[nodiscard]] static std::vector<unsigned char> BuildTile(const NavMeshGeometry& geometry,
+                                                              const NavMeshBuildSettings& settings);
+
+    struct LastBuild {
+        NavMeshGeometry geometry;
+        NavMeshBuildSettings settings;
+        std::vector<unsigned char> tile;
+    };
+
     std::unique_ptr<Impl> m_impl;
+    LastBuild m_last;
     std::uint32_t m_generation = 0;
     std::vector<NavMeshAgent*> m_walking;  // agents with a path; each knows its index here
     int m_system = 0;

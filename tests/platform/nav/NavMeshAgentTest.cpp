@@ -144,5 +144,30 @@ TEST_F(NavAgents, TheMeshLeavesOutBodiesTriggersAndTheSpaceUnderLowObstacles) {
     EXPECT_FALSE(agent.SetDestination({-8, 0, 5}));
 }
 
+TEST_F(NavAgents, ASceneBuiltAgainGetsTheSameMeshAndAChangedOneANewMesh) {
+    const int polygons = World().PolygonCount();
+    Vector3 beside;
+    ASSERT_TRUE(World().SamplePosition({0, 0, 4}, beside));
+    const auto rebuild = [this] {
+        Destroy(GameObject::Find("NavMesh"));
+        Frames(1);
+        GameObject::Create("NavMesh").AddComponent<NavMeshSurface>();
+        Frames(1);
+    };
+    rebuild();
+    ASSERT_TRUE(World().HasMesh());
+    EXPECT_EQ(World().PolygonCount(), polygons);
+    Vector3 again;
+    ASSERT_TRUE(World().SamplePosition({0, 0, 4}, again));
+    EXPECT_EQ(again, beside);
+    // Without the wall the way is open.
+    Destroy(GameObject::Find("Wall"));
+    Frames(1);
+    rebuild();
+    ASSERT_TRUE(World().SamplePosition({0, 0, 4}, again));
+    EXPECT_NEAR(glm::length(again - Vector3(0, 0, 4)), 0, 0.15) << "where the wall stood is walkable now";
+    EXPECT_NE(World().PolygonCount(), polygons);
+}
+
 }  // namespace
 }  // namespace kiko
