@@ -1,5 +1,5 @@
 // Navigation over the shipped world (the World/ templates of the gameplay scene): building its
-// mesh from the static colliders, and a frame of 20 agents walking between points all over it,
+// mesh from the static colliders, building it again (a scene loaded again reuses the tile), and a frame of 20 agents walking between points all over it,
 // each sent on to the next point as it arrives.
 //
 // Run: nav_bench [--benchmark_filter=REGEX].
@@ -39,14 +39,27 @@ void BM_WorldMeshBuild(benchmark::State& state) {
     WorldScene scene;
     int colliders = 0;
     const kiko::NavMeshGeometry geometry = kiko::NavMeshGeometry::FromStaticColliders(&colliders);
+    int polygons = 0;
+    for (auto _ : state) {
+        // A world of its own each time: a world reuses its last build for the same geometry.
+        kiko::NavMeshWorld world(scene.Engine());
+        if (!world.Build(geometry)) state.SkipWithError("the mesh was not built");
+        polygons = world.PolygonCount();
+    }
+    state.counters["colliders"] = colliders;
+    state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_WorldMeshBuild)->Unit(benchmark::kMillisecond);
+
+void BM_WorldMeshBuiltAgain(benchmark::State& state) {
+    WorldScene scene;
+    const kiko::NavMeshGeometry geometry = kiko::NavMeshGeometry::FromStaticColliders();
     auto& world = scene.Engine().Service<kiko::NavMeshWorld>();
     for (auto _ : state) {
         if (!world.Build(geometry)) state.SkipWithError("the mesh was not built");
     }
-    state.counters["colliders"] = colliders;
-    state.counters["polygons"] = world.PolygonCount();
 }
-BENCHMARK(BM_WorldMeshBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMeshBuiltAgain)->Unit(benchmark::kMicrosecond);
 
 /// Twenty agents crossing the world between points of a fixed round, the frame loop running.
 class Walkers {
