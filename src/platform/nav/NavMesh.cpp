@@ -266,14 +266,10 @@ NavMeshWorld::~NavMeshWorld() {
     m_engine.RemoveSystem(m_system);
 }
 
-std::vector<unsigned char> NavMeshWorld::BuildTile(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+NavMeshWorld::Tile NavMeshWorld::BuildTile(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
     RecastBuild b;
     rcConfig cfg;
-    const std::string failed = Voxelise(b, geometry, settings, cfg);
-    if (!failed.empty()) {
-        Log::Error("The navigation mesh was not built: " + failed);
-        return {};
-    }
+    if (std::string failed = Voxelise(b, geometry, settings, cfg); !failed.empty()) return Tile{{}, std::move(failed)};
     rcPolyMesh& pm = *b.polys;
     for (int i = 0; i < pm.npolys; ++i)
         pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -301,21 +297,59 @@ std::vector<unsigned char> NavMeshWorld::BuildTile(const NavMeshGeometry& geomet
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        Log::Error("The navigation mesh was not built: Detour refused its data");
-        return {};
-    }
-    std::vector<unsigned char> tile(data, data + size);
+    if (!dtCreateNavMeshData(&params, &data, &size)) return Tile{{}, "Detour refused its data"};
+    Tile tile{std::vector<unsigned char>(data, data + size), {}};
     dtFree(data);
     return tile;
 }
 
+bool NavMeshWorld::Reusable(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) const {
+    return !m_last.tile.empty() && m_last.geometry == geometry && m_last.settings == settings;
+}
+
 bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
     Clear();
-    if (m_last.tile.empty() || m_last.geometry != geometry || m_last.settings != settings) {
-        m_last = LastBuild{geometry, settings, BuildTile(geometry, settings)};
-        if (m_last.tile.empty()) return false;
+    if (!Reusable(geometry, settings)) {
+        Tile tile = BuildTile(geometry, settings);
+        m_last = LastBuild{geometry, settings, std::move(tile.data)};
+        if (m_last.tile.empty()) {
+            Log::Error("The navigation mesh was not built: " + tile.error);
+            return false;
+        }
     }
+    if (!Install()) return false;
+    ++m_generation;
+    return true;
+}
+
+std::uint32_t NavMeshWorld::BuildInBackground(NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
+                                              std::string built) {
+    Clear();
+    if (Reusable(geometry, settings)) {
+        if (!Build(geometry, settings)) return 0;
+        Log::Info(fmt::format("{}: {} polygons", built, PolygonCount()));
+        return m_generation;
+    }
+    // The worker gets its own copy of the geometry; the pending build keeps one to remember.
+    std::future<Tile> work = std::async(std::launch::async, [geometry, settings] { return BuildTile(geometry, settings); });
+    m_pending = Pending{std::move(work), std::move(geometry), settings, std::move(built)};
+    return ++m_generation;
+}
+
+void NavMeshWorld::Settle() const {
+    if (!m_pending) return;
+    Pending pending = std::move(*m_pending);
+    m_pending.reset();
+    Tile tile = pending.work.get();
+    m_last = LastBuild{std::move(pending.geometry), pending.settings, std::move(tile.data)};
+    if (m_last.tile.empty()) {
+        Log::Error("The navigation mesh was not built: " + tile.error);
+        return;
+    }
+    if (Install()) Log::Info(fmt::format("{}: {} polygons", pending.built, PolygonCount()));
+}
+
+bool NavMeshWorld::Install() const {
     // Detour owns (and frees) the copy it is given.
     const int size = static_cast<int>(m_last.tile.size());
     auto* data = static_cast<unsigned char*>(dtAlloc(m_last.tile.size(), DT_ALLOC_PERM));
@@ -333,19 +367,26 @@ bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSett
         Log::Error("The navigation mesh was not built: out of memory for its query");
         return false;
     }
-    ++m_generation;
     return true;
 }
 
 void NavMeshWorld::Clear() {
+    if (m_pending) {
+        m_pending.reset();  // waits for its worker
+        ++m_generation;
+    }
     if (!m_impl->mesh) return;
     m_impl->Reset();
     ++m_generation;
 }
 
-bool NavMeshWorld::HasMesh() const { return m_impl->mesh != nullptr; }
+bool NavMeshWorld::HasMesh() const {
+    Settle();
+    return m_impl->mesh != nullptr;
+}
 
 int NavMeshWorld::PolygonCount() const {
+    Settle();
     const dtNavMesh* mesh = m_impl->mesh;
     if (!mesh) return 0;
     int n = 0;
@@ -355,6 +396,7 @@ int NavMeshWorld::PolygonCount() const {
 }
 
 bool NavMeshWorld::SamplePosition(const Vector3& point, Vector3& onMesh) const {
+    Settle();
     return m_impl->Nearest(point, onMesh) != 0;
 }
 
@@ -375,6 +417,7 @@ void NavMeshWorld::StopWalking(NavMeshAgent& agent) {
 }
 
 void NavMeshWorld::MoveAgents() {
+    if (m_pending && m_pending->work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
     const auto dt = static_cast<float>(m_engine.GetClock().deltaTime);
     if (dt <= 0) return;
     // Backwards, so that an agent that stops (swapped out for the last one) is not skipped; the

@@ -17,7 +17,10 @@
 #include "platform/engine/Engine.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kiko {
@@ -86,7 +89,14 @@ public:
     /// no mesh, when nothing in it is walkable. The same geometry and settings as the last build
     /// that succeeded (a scene loaded again) take that build's tile instead of voxelising again.
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
-    /// Removes the mesh: walkers go in straight lines and agents stand still.
+    /// Builds as Build does, the voxelising on a worker thread: the frame that asks does not pay
+    /// for it. The mesh is taken in on the first frame after the worker is done, or as soon as
+    /// anything asks for it (HasMesh, a sample, a path), which then waits for the worker; so to
+    /// its users it is there from the start, as if built at once. On success `built` is logged
+    /// with ": N polygons" after it. Returns the mesh's generation.
+    std::uint32_t BuildInBackground(NavMeshGeometry geometry, const NavMeshBuildSettings& settings, std::string built);
+    /// Removes the mesh (and drops a build under way): walkers go in straight lines and agents
+    /// stand still.
     void Clear();
     [[nodiscard]] bool HasMesh() const;
     /// Changes with every build and clear.
@@ -97,7 +107,10 @@ public:
 
     /// Detour's mesh and query, shared by the navigation layer's sources only.
     struct Impl;
-    [[nodiscard]] Impl& Internals() const { return *m_impl; }
+    [[nodiscard]] Impl& Internals() const {
+        Settle();
+        return *m_impl;
+    }
 
 private:
     friend class NavMeshAgent;
@@ -106,18 +119,34 @@ private:
     void StopWalking(NavMeshAgent& agent);
     void MoveAgents();
 
-    /// Recast's voxel pipeline and Detour's tile for `geometry`; empty when nothing was built.
-    [[nodiscard]] static std::vector<unsigned char> BuildTile(const NavMeshGeometry& geometry,
-                                                              const NavMeshBuildSettings& settings);
+    struct Tile {
+        std::vector<unsigned char> data;
+        std::string error;  // what failed, when `data` is empty
+    };
+    /// Recast's voxel pipeline and Detour's tile for `geometry`; touches nothing else, so it runs
+    /// on any thread.
+    [[nodiscard]] static Tile BuildTile(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+    [[nodiscard]] bool Reusable(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) const;
+    /// Gives Detour a copy of the last build's tile; false, with an error line, when it fails.
+    bool Install() const;
+    /// Takes in the background build, waiting for its worker, if one is under way.
+    void Settle() const;
 
     struct LastBuild {
         NavMeshGeometry geometry;
         NavMeshBuildSettings settings;
         std::vector<unsigned char> tile;
     };
+    struct Pending {
+        std::future<Tile> work;
+        NavMeshGeometry geometry;
+        NavMeshBuildSettings settings;
+        std::string built;
+    };
 
     std::unique_ptr<Impl> m_impl;
-    LastBuild m_last;
+    mutable LastBuild m_last;
+    mutable std::optional<Pending> m_pending;
     std::uint32_t m_generation = 0;
     std::vector<NavMeshAgent*> m_walking;  // agents with a path; each knows its index here
     int m_system = 0;

@@ -23,10 +23,7 @@ void NavMeshSurface::BuildNavMesh() {
     settings.agentHeight = agentHeight;
     settings.agentMaxClimb = agentMaxClimb;
     settings.agentMaxSlope = agentMaxSlope;
-    m_built = 0;
-    if (!world.Build(geometry, settings)) return;
-    m_built = world.Generation();
-    Log::Info(fmt::format("Navigation mesh built from {} colliders: {} polygons", colliders, world.PolygonCount()));
+    m_built = world.BuildInBackground(geometry, settings, fmt::format("Navigation mesh built from {} colliders", colliders));
 }
 
 void NavMeshSurface::OnDestroy() {
