@@ -59,5 +59,26 @@ INSTANTIATE_TEST_SUITE_P(Policies, ThrowingJourney,
                              return std::string(EnumName(param.param.policy));
                          });
 
+// Started at the level itself (with every ad failing no level before it can be skipped).
+class AdlessJourney : public Journey, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AdlessJourney, TheMinigamesGoOnAfterAdBreaksWhoseAdsFail) {
+    const int level = GetParam();
+    bool started = false;
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::fail, 1, {level}}, 600, [&] {
+        if (started || !GameObject::Find("MainMenu(Clone)")) return;
+        PlayerPrefs::SetInt("Levels", level);
+        PlayerPrefs::SetInt("NumberOfLevelsPlayed", level);
+        started = true;
+    });
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    ASSERT_EQ(run.report.Rows().size(), 1u);
+    EXPECT_EQ(run.report.Rows()[0].result, "won");
+}
+
+// The fire's ad breaks come before the skewer and before the cooking, the bird hunt's at the
+// stones and at the hunting point.
+INSTANTIATE_TEST_SUITE_P(FireAndBirds, AdlessJourney, ::testing::Values(5, 13));
+
 }  // namespace
 }  // namespace kiko::bot
