@@ -18,6 +18,12 @@ namespace {
 
 bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy(); }
 
+// A minigame's component on its stage while the stage is on screen, else nullptr.
+template <class T>
+const T* OnStage(const GameObject* stage) {
+    return Shown(stage) ? stage->GetComponent<T>() : nullptr;
+}
+
 // The ad break's "Please Wait" over the stopped game: nothing moves until it closes.
 bool AdBreakShown() {
     const MenuManager* menus = MenuManager::Instance.Get();
@@ -61,8 +67,7 @@ class LightFireAndCook : public LevelTactic {
 public:
     std::optional<std::string> Act(Hands& hands) override {
         const level14* level = level14::Instance.Get();
-        GameObject* stage = level ? level->LitFireController.Get() : nullptr;
-        const auto* fire = Shown(stage) ? stage->GetComponent<Level14LiteFIreControler>() : nullptr;
+        const auto* fire = OnStage<Level14LiteFIreControler>(level ? level->LitFireController.Get() : nullptr);
         if (!fire) return std::nullopt;
         if (AdBreakShown()) return "waiting for the ad break";
         if (Shown(fire->LitFireControls.Get()))
@@ -135,8 +140,7 @@ class ThrowStones : public LevelTactic {
 public:
     std::optional<std::string> Act(Hands& hands) override {
         const Level13* level = Level13::Instance.Get();
-        GameObject* minigame = level ? level->throwController.Get() : nullptr;
-        const BallLauncher* launcher = Shown(minigame) ? minigame->GetComponent<BallLauncher>() : nullptr;
+        const auto* launcher = OnStage<BallLauncher>(level ? level->throwController.Get() : nullptr);
         if (!launcher) return std::nullopt;
         if (AdBreakShown()) return "waiting for the ad break";
         const bool flying = launcher->ball && Shown(&launcher->ball->gameObject());
