@@ -7,6 +7,7 @@
 #include "levels/level14.h"
 #include "motion/BallLauncher.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
@@ -27,7 +28,7 @@ const T* OnStage(const GameObject* stage) {
 // The ad break's "Please Wait" over the stopped game: nothing moves until it closes.
 bool AdBreakShown() {
     const MenuManager* menus = MenuManager::Instance.Get();
-    return menus && !menus->WaitForAd.empty() && Shown(GameObject::Find(menus->WaitForAd + "(Clone)"));
+    return menus && !menus->WaitForAd.empty() && Shown(Engine::Current().FindPath(menus->WaitForAd + "(Clone)"));
 }
 
 // The deliberate misses of a minigame that cannot be lost, only tried again: at least `least`
