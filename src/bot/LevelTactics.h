@@ -30,8 +30,9 @@ public:
     virtual void Hold(const Button& button) = 0;
     virtual void Release() = 0;
     [[nodiscard]] virtual bool Holding() const = 0;
-    /// A finger drawn from `from` to `to` (screen pixels) over `seconds` of game time; the player
-    /// does nothing else until it is lifted.
+    /// A finger drawn from `from` to `to` (screen pixels) over `seconds` of real time, as a hand
+    /// moves whatever the game's clock does (an ad break that stops it does not keep the finger
+    /// down); the player does nothing else until it is lifted.
     virtual void Swipe(Vector2 from, Vector2 to, double seconds) = 0;
     /// Looks again after the next frame rather than at a person's pace: for a marker that
     /// sweeps past a window, a tactic watches it frame by frame.

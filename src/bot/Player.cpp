@@ -342,7 +342,7 @@ void Player::Release() {
 
 void Player::Swipe(Vector2 from, Vector2 to, double seconds) {
     m_engine.Service<InputState>().TouchDown(0, from);
-    m_swipe = SwipeMove{from, to, m_engine.GetClock().time, std::max(seconds, 0.0), false};
+    m_swipe = SwipeMove{from, to, m_engine.GetClock().realtime, std::max(seconds, 0.0), false};
 }
 
 bool Player::Swiping() {
@@ -355,7 +355,7 @@ bool Player::Swiping() {
         m_nextReaction = m_engine.GetClock().realtime + kReaction;
         return true;
     }
-    const double elapsed = m_engine.GetClock().time - m_swipe->start;
+    const double elapsed = m_engine.GetClock().realtime - m_swipe->start;
     const double done = m_swipe->seconds > 0 ? std::min(1.0, elapsed / m_swipe->seconds) : 1.0;
     input.TouchMove(0, m_swipe->from + (m_swipe->to - m_swipe->from) * static_cast<float>(done));
     m_swipe->arrived = done >= 1;

@@ -72,9 +72,9 @@ public:
         if (!fire) return std::nullopt;
         if (AdBreakShown()) return "waiting for the ad break";
         if (Shown(fire->LitFireControls.Get()))
-            return Rub(hands, *fire->LitFireControls, fire->LitFireFiller.Get(), "rubbing the sticks");
+            return Rub(hands, *fire->LitFireControls, "rubbing the sticks");
         if (Shown(fire->CookFoodControls.Get()))
-            return Rub(hands, *fire->CookFoodControls, fire->CookFoodFiller.Get(), "turning the food");
+            return Rub(hands, *fire->CookFoodControls, "turning the food");
         const GameObject* skewer = fire->PutFoodOnRoadControls.Get();
         const Transform* button = Shown(skewer) ? skewer->transform.Find("SkewerButton") : nullptr;
         const Button* press = button ? PressableButton(&button->Owner()) : nullptr;
@@ -87,22 +87,15 @@ public:
 
 private:
     // One stroke across the area, the other way each time, until the level takes the area away.
-    // A stroke lasts no longer than the rest of the gauge takes at the pace the strokes before
-    // filled it: the gauge fills as a stroke ends and the finger is lifted then, not left on the
-    // glass across the ad break the full gauge opens.
-    std::string Rub(Hands& hands, const GameObject& area, const Image* gauge, std::string_view doing) {
+    std::string Rub(Hands& hands, const GameObject& area, std::string_view doing) {
         const RectTransform* rect = area.GetComponent<RectTransform>();
-        if (!rect || !gauge) return "looking for the drag area";
-        const float fill = gauge->fillAmount();
-        if (fill > m_fillBefore && m_lastStroke > 0) m_pace = (fill - m_fillBefore) / m_lastStroke;
-        m_fillBefore = fill;
-        m_lastStroke = m_pace > 0 ? std::min(kStroke, 0.8 * (1 - fill) / m_pace) : kStroke;
+        if (!rect) return "looking for the drag area";
         const Rect r = rect->WorldRect();
         Vector2 from{r.xMin() + r.width * 0.2f, r.center().y};
         Vector2 to{r.xMax() - r.width * 0.2f, r.center().y};
         if (m_backStroke) std::swap(from, to);
         m_backStroke = !m_backStroke;
-        hands.Swipe(from, to, m_lastStroke);
+        hands.Swipe(from, to, kStroke);
         return std::string(doing);
     }
 
@@ -123,14 +116,11 @@ private:
         return "pressing skewer";
     }
 
-    static constexpr double kStroke = 1;  // game seconds of one rubbing stroke
+    static constexpr double kStroke = 1;  // seconds of one rubbing stroke
     Misses m_misses{0, 2};
     std::optional<bool> m_hits;  // the try under way hits
     std::optional<float> m_lastMarker;
     bool m_backStroke = false;
-    double m_pace = 0;        // gauge filled per game second of stroking
-    double m_lastStroke = 0;  // game seconds of the last stroke
-    float m_fillBefore = 0;   // its gauge before it
 };
 
 // The bird hunt's stone throw: a swipe up from the bottom of the screen sets the meter by how far
@@ -161,7 +151,7 @@ public:
     }
 
 private:
-    static constexpr double kSwipe = 0.5;  // game seconds of a throwing swipe
+    static constexpr double kSwipe = 0.5;  // seconds of a throwing swipe
     Misses m_misses{1, 3};
     int m_missesMade = 0;
     bool m_thrown = false;  // a stone was thrown and has not come back yet
