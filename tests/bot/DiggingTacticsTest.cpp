@@ -42,31 +42,31 @@ std::vector<Matcher<float>> Steps(float step, int count) {
     return steps;
 }
 
-void ExpectWon(const Played& run) {
-    ASSERT_EQ(run.status, 0) << run.err << run.out;
-    for (const LevelRow& row : run.report.Rows()) {
-        SCOPED_TRACE(row.templateName);
-        const bool played = std::ranges::binary_search(kDigging, row.index);
-        EXPECT_EQ(row.result, played ? "won" : "skipped");
+class DiggingJourney : public Journey {
+protected:
+    // Plays the three levels under `policy`: each is won, and its progress after each tap is as
+    // `expected` says by level index.
+    void PlaysWith(Policy policy, const std::map<int, std::vector<Matcher<float>>>& expected) {
+        ProgressSeen progress;
+        const Played run = Play(PlayerSettings{policy, AdHabit::watch, 1, kDigging}, 600, std::ref(progress));
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        for (const LevelRow& row : run.report.Rows()) {
+            SCOPED_TRACE(row.templateName);
+            const bool played = std::ranges::binary_search(kDigging, row.index);
+            EXPECT_EQ(row.result, played ? "won" : "skipped");
+            if (played) {
+                EXPECT_THAT(progress.byLevel[row.index], ElementsAreArray(expected.at(row.index)));
+            }
+        }
     }
+};
+
+TEST_F(DiggingJourney, PlayedWellEveryTapLandsInTheGreen) {
+    PlaysWith(Policy::good, {{1, Steps(0.5f, 2)}, {2, Steps(0.5f, 2)}, {6, Steps(0.3f, 4)}});
 }
 
-TEST_F(Journey, PlayedWellEveryTapLandsInTheGreen) {
-    ProgressSeen progress;
-    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, kDigging}, 600, std::ref(progress));
-    ExpectWon(run);
-    EXPECT_THAT(progress.byLevel[1], ElementsAreArray(Steps(0.5f, 2)));
-    EXPECT_THAT(progress.byLevel[2], ElementsAreArray(Steps(0.5f, 2)));
-    EXPECT_THAT(progress.byLevel[6], ElementsAreArray(Steps(0.3f, 4)));
-}
-
-TEST_F(Journey, PlayedBadlyEveryTapMissesTheGreenAndTheLevelsAreStillWon) {
-    ProgressSeen progress;
-    const Played run = Play(PlayerSettings{Policy::bad, AdHabit::watch, 1, kDigging}, 600, std::ref(progress));
-    ExpectWon(run);
-    EXPECT_THAT(progress.byLevel[1], ElementsAreArray(Steps(0.3f, 4)));
-    EXPECT_THAT(progress.byLevel[2], ElementsAreArray(Steps(0.3f, 4)));
-    EXPECT_THAT(progress.byLevel[6], ElementsAreArray(Steps(0.1f, 10)));
+TEST_F(DiggingJourney, PlayedBadlyEveryTapMissesTheGreenAndTheLevelsAreStillWon) {
+    PlaysWith(Policy::bad, {{1, Steps(0.3f, 4)}, {2, Steps(0.3f, 4)}, {6, Steps(0.1f, 10)}});
 }
 
 TEST_F(Journey, FromAFreshProfileTheJourneyPlaysOnPastTheAppleTreeAndTheDoor) {

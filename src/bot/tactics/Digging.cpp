@@ -12,11 +12,11 @@ namespace kiko::bot {
 namespace {
 
 // The panel's marker runs over a bar from 0 to 1; a tap counts as good in the green, strictly
-// between 0.4 and 0.6, and as poor (less progress) elsewhere. The player taps well inside the
-// green, so that the frame or two the tap takes to land cannot carry the marker out of it, and a
-// poor tap well outside it.
+// between 0.4 and 0.6, and as poor (less progress) elsewhere. A tap lands a frame after it is
+// given, so the player aims at where the marker will be by then (one more step as it moved since
+// the last look): well inside the green for a good tap, well outside it for a poor one.
 constexpr float kCentre = 0.5f;
-constexpr float kAim = 0.05f;    // from the centre: a good tap
+constexpr float kAim = 0.08f;    // from the centre: a good tap
 constexpr float kWide = 0.15f;   // from the centre: beyond it, a poor one
 
 // The hit-and-dig panel: while its hit button shows, the marker is watched frame by frame and the
@@ -44,11 +44,11 @@ public:
         hands.WatchClosely();
         const float marker = bar->value();
         // A marker that stands still is not being timed (the game is held, or a stroke plays).
-        const bool moving = m_marker && *m_marker != marker;
+        const float step = m_marker ? marker - *m_marker : 0;
         m_marker = marker;
-        if (!moving || m_tapped) return "watching the marker";
+        if (step == 0 || m_tapped) return "watching the marker";
         if (!m_well) m_well = hands.PlayWell();
-        const float off = std::abs(marker - kCentre);
+        const float off = std::abs(marker + step - kCentre);
         if (*m_well ? off >= kAim : off <= kWide)
             return *m_well ? "waiting for the marker in the green" : "waiting for the marker off the green";
         hands.Tap(*button);
