@@ -1,5 +1,6 @@
 #include "bot/LevelTactics.h"
 
+#include "bot/tactics/Digging.h"
 #include "bot/tactics/Throwing.h"
 #include "game/GamePlayManager.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,7 @@ public:
 
 LevelTactics::LevelTactics() {
     Add<FollowJumpHint>("Level1");
+    AddDiggingTactics(*this);
     AddThrowingTactics(*this);
 }
 
