@@ -1,5 +1,7 @@
 #include "bot/LevelTactics.h"
 
+#include "bot/tactics/Fights.h"
+
 #include "game/GamePlayManager.h"
 #include "platform/ui/Button.h"
 
@@ -21,7 +23,10 @@ public:
 
 }  // namespace
 
-LevelTactics::LevelTactics() { Add<FollowJumpHint>("Level1"); }
+LevelTactics::LevelTactics() {
+    Add<FollowJumpHint>("Level1");
+    AddFightsTactics(*this);
+}
 
 const Button* PressableButton(const GameObject* object) {
     const Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;

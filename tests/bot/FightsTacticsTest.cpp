@@ -1,0 +1,97 @@
+// The kickboxing fights played by the built-in player: with good play every kick of the heroine
+// lands in the marker's perfect window and the fight is won in four; with bad play the first
+// fight is lost on misses, its level-complete menu's Next replays it and the retry is won.
+
+#include "JourneyFixture.h"
+
+#include "levels/KIckBoxingHudManager.h"
+#include "levels/Level9.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace kiko::bot {
+namespace {
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+struct Fight {
+    int index;
+    const char* templateName;
+};
+
+// Starts the journey at `index` (stored on the main menu's first showing) and records the damage
+// of each of the heroine's kicks, one list per visit of the fight.
+class FightWatch {
+public:
+    explicit FightWatch(int index) : m_index(index) {}
+
+    void operator()() {
+        if (!m_started && GameObject::Find("MainMenu(Clone)")) {
+            PlayerPrefs::SetInt("Levels", m_index);
+            PlayerPrefs::SetInt("NumberOfLevelsPlayed", m_index);
+            m_started = true;
+        }
+        KIckBoxingHudManager* hud = KIckBoxingHudManager::instance.Get();
+        const Level9* fight = Level9::Instance.Get();
+        if (!hud || !fight) return;
+        if (hud != m_hud.Get()) {
+            m_hud = hud;
+            kicks.emplace_back();
+        }
+        const bool attacking = hud->CurrentState == KIckBoxingHudManager::State::AttackInProgres;
+        if (attacking && !m_attacking && hud->PreviousState == KIckBoxingHudManager::State::PlayerTurn)
+            kicks.back().push_back(fight->SubtractionFactor);
+        m_attacking = attacking;
+    }
+
+    std::vector<std::vector<float>> kicks;
+
+private:
+    int m_index;
+    bool m_started = false;
+    Ref<KIckBoxingHudManager> m_hud;  // the visit's HUD; a new one is a new visit
+    bool m_attacking = false;
+};
+
+// One journey a process: each fight is a test of its own.
+class FightJourney : public Journey, public ::testing::WithParamInterface<Fight> {};
+
+TEST_P(FightJourney, IsWonWithFourPerfectKicks) {
+    const Fight& f = GetParam();
+    FightWatch watch(f.index);
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, {f.index}}, 600, std::ref(watch));
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const auto& rows = run.report.Rows();
+    ASSERT_EQ(rows.size(), 1u) << run.out;
+    EXPECT_EQ(rows[0].index, f.index);
+    EXPECT_EQ(rows[0].templateName, f.templateName);
+    EXPECT_EQ(rows[0].result, "won");
+    ASSERT_EQ(watch.kicks.size(), 1u);
+    EXPECT_THAT(watch.kicks[0], ElementsAre(FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f)));
+}
+
+TEST_P(FightJourney, IsLostOnMissesThenWonOnItsReplay) {
+    const Fight& f = GetParam();
+    FightWatch watch(f.index);
+    const Played run = Play(PlayerSettings{Policy::bad, AdHabit::watch, 1, {f.index}}, 600, std::ref(watch));
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const auto& rows = run.report.Rows();
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_EQ(rows[0].index, f.index);
+    EXPECT_EQ(rows[0].result, "failed");
+    EXPECT_EQ(rows[1].index, f.index);
+    EXPECT_EQ(rows[1].result, "won");
+    ASSERT_EQ(watch.kicks.size(), 2u);
+    EXPECT_THAT(watch.kicks[0], Each(FloatEq(0.1f)));
+    EXPECT_THAT(watch.kicks[1], ElementsAre(FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fights, FightJourney, ::testing::Values(Fight{9, "Level9"}, Fight{17, "Level18"}),
+                         [](const ::testing::TestParamInfo<Fight>& fight) { return std::string(fight.param.templateName); });
+
+}  // namespace
+}  // namespace kiko::bot
