@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
 #include <vector>
 
 namespace kiko::bot {
@@ -58,36 +59,37 @@ private:
 };
 
 // One journey a process: each fight is a test of its own.
-class FightJourney : public Journey, public ::testing::WithParamInterface<Fight> {};
+class FightJourney : public Journey, public ::testing::WithParamInterface<Fight> {
+protected:
+    // The fight alone, from a fresh profile that starts at it; each visit's rows are its result.
+    std::vector<std::string> PlayFight(Policy policy) {
+        const Played run = Play(PlayerSettings{policy, AdHabit::watch, 1, {GetParam().index}}, 600, std::ref(watch));
+        EXPECT_EQ(run.status, 0) << run.err << run.out;
+        std::vector<std::string> results;
+        for (const LevelRow& row : run.report.Rows()) {
+            EXPECT_EQ(row.index, GetParam().index);
+            EXPECT_EQ(row.templateName, GetParam().templateName);
+            results.push_back(row.result);
+        }
+        return results;
+    }
+
+    FightWatch watch{GetParam().index};
+};
+
+const auto kFourPerfect = ElementsAre(FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f));
 
 TEST_P(FightJourney, IsWonWithFourPerfectKicks) {
-    const Fight& f = GetParam();
-    FightWatch watch(f.index);
-    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, {f.index}}, 600, std::ref(watch));
-    ASSERT_EQ(run.status, 0) << run.err << run.out;
-    const auto& rows = run.report.Rows();
-    ASSERT_EQ(rows.size(), 1u) << run.out;
-    EXPECT_EQ(rows[0].index, f.index);
-    EXPECT_EQ(rows[0].templateName, f.templateName);
-    EXPECT_EQ(rows[0].result, "won");
+    EXPECT_THAT(PlayFight(Policy::good), ElementsAre("won"));
     ASSERT_EQ(watch.kicks.size(), 1u);
-    EXPECT_THAT(watch.kicks[0], ElementsAre(FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f)));
+    EXPECT_THAT(watch.kicks[0], kFourPerfect);
 }
 
 TEST_P(FightJourney, IsLostOnMissesThenWonOnItsReplay) {
-    const Fight& f = GetParam();
-    FightWatch watch(f.index);
-    const Played run = Play(PlayerSettings{Policy::bad, AdHabit::watch, 1, {f.index}}, 600, std::ref(watch));
-    ASSERT_EQ(run.status, 0) << run.err << run.out;
-    const auto& rows = run.report.Rows();
-    ASSERT_EQ(rows.size(), 2u) << run.out;
-    EXPECT_EQ(rows[0].index, f.index);
-    EXPECT_EQ(rows[0].result, "failed");
-    EXPECT_EQ(rows[1].index, f.index);
-    EXPECT_EQ(rows[1].result, "won");
+    EXPECT_THAT(PlayFight(Policy::bad), ElementsAre("failed", "won"));
     ASSERT_EQ(watch.kicks.size(), 2u);
     EXPECT_THAT(watch.kicks[0], Each(FloatEq(0.1f)));
-    EXPECT_THAT(watch.kicks[1], ElementsAre(FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f)));
+    EXPECT_THAT(watch.kicks[1], kFourPerfect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fights, FightJourney, ::testing::Values(Fight{9, "Level9"}, Fight{17, "Level18"}),
