@@ -2,6 +2,7 @@
 
 #include "game/GamePlayManager.h"
 #include "levels/KIckBoxingHudManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 
 #include <optional>
