@@ -1,6 +1,7 @@
 #include "bot/LevelTactics.h"
 
 #include "bot/tactics/Digging.h"
+#include "bot/tactics/Fights.h"
 #include "bot/tactics/Throwing.h"
 #include "game/GamePlayManager.h"
 #include "platform/ui/Button.h"
@@ -26,6 +27,7 @@ public:
 LevelTactics::LevelTactics() {
     Add<FollowJumpHint>("Level1");
     AddDiggingTactics(*this);
+    AddFightsTactics(*this);
     AddThrowingTactics(*this);
 }
 
