@@ -111,7 +111,7 @@ bool Player::WatchAd() {
             m_ad = AdSeen{ad->format, now, false};
             m_report.AdShown(ad->format);
         }
-        if (m_settings.ads == AdHabit::closeEarly && !m_ad->closed && now - m_ad->since >= kCloseAfter) {
+        if (m_ad && m_settings.ads == AdHabit::closeEarly && !m_ad->closed && now - m_ad->since >= kCloseAfter) {
             network.CloseAdOnScreen();
             m_ad->closed = true;
         }
@@ -146,6 +146,8 @@ void Player::React() {
         LevelComplete(*complete);
     } else if (GameObject* pause = Menu(menus->PauseMenu)) {
         PauseMenu(*pause);
+    } else if (GameObject* rating = Menu("NativeAndroidRateDialogMenu")) {
+        RateDialog(*rating);
     } else if (GameObject* mainMenu = Menu(menus->MainMenu)) {
         m_doing = "pressing Play";
         TapLabelled(*mainMenu, "PLAY");
@@ -216,6 +218,25 @@ void Player::LevelComplete(GameObject& menu) {
     }
     m_doing = "pressing Next";
     if (!TapLabelled(menu, "NEXT")) m_doing = "looking for the Next button";
+}
+
+void Player::RateDialog(GameObject& dialog) {
+    // "Enjoying kiko?": a player who takes offers gives five stars and rates; the others say later.
+    const Transform* top = dialog.transform.Find("Panel/Stars/4");
+    const Button* star = top ? PressableButton(&top->Owner()) : nullptr;
+    if (m_ratingDialog.Get() != &dialog) {
+        m_ratingDialog = &dialog;
+        m_rates = Take();
+    }
+    if (!m_rates) {
+        m_doing = "rating later";
+        TapLabelled(dialog, "LATER");
+    } else if (TapLabelled(dialog, "RATE")) {
+        m_doing = "rating the game";
+    } else if (star) {
+        m_doing = "giving five stars";
+        Tap(*star);
+    }
 }
 
 void Player::PauseMenu(GameObject& menu) {

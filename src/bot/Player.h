@@ -63,6 +63,7 @@ private:
     void React();
     void LevelComplete(GameObject& menu);
     void PauseMenu(GameObject& menu);
+    void RateDialog(GameObject& dialog);
     void PlayLevel();
     /// Starts a report row when a new gameplay scene is up; closes a skipped level's row.
     void NoticeLevel();
@@ -131,6 +132,8 @@ private:
     double m_claimedAt = -1;
     int m_adsEndedAtClaim = 0;
     int m_skipTries = 0;
+    Ref<GameObject> m_ratingDialog;  // the rate dialog answered, and whether the answer is to rate
+    bool m_rates = false;
     double m_skipAskedAt = 0;
 };
 

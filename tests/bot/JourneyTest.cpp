@@ -88,6 +88,30 @@ TEST_F(Journey, TheShelterWithItsTutorialIsPlayedByFollowingTheHints) {
     EXPECT_EQ(run.report.Events().at("Level"), 3);
 }
 
+class RateDialog : public Journey, public ::testing::WithParamInterface<Policy> {};
+
+TEST_P(RateDialog, IsAnsweredAsThePolicySays) {
+    // A profile whose next main menu asks for a rating: the good player rates with five stars
+    // (never asked again), the bad one says later.
+    const Policy policy = GetParam();
+    {
+        bool asked = false;
+        bool shown = false;
+        int rateKey = -1;
+        const Played run = Play(PlayerSettings{policy, AdHabit::watch, 1, {0}}, 600, [&] {
+            if (!asked) PlayerPrefs::SetInt("DoShowRateUS", 2);
+            asked = true;
+            shown = shown || GameObject::Find("NativeAndroidRateDialogMenu(Clone)");
+            rateKey = PlayerPrefs::GetInt("RATE_KEY", 1);
+        });
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(rateKey, policy == Policy::good ? 0 : 1);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Policies, RateDialog, ::testing::Values(Policy::good, Policy::bad),
+                         [](const ::testing::TestParamInfo<Policy>& p) { return std::string(EnumName(p.param)); });
+
 TEST(ParseLevels, ListsAndRanges) {
     const struct {
         const char* text;
