@@ -1,5 +1,6 @@
 #include "bot/LevelTactics.h"
 
+#include "bot/tactics/Choices.h"
 #include "game/GamePlayManager.h"
 #include "platform/ui/Button.h"
 
@@ -21,7 +22,10 @@ public:
 
 }  // namespace
 
-LevelTactics::LevelTactics() { Add<FollowJumpHint>("Level1"); }
+LevelTactics::LevelTactics() {
+    Add<FollowJumpHint>("Level1");
+    AddChoicesTactics(*this);
+}
 
 const Button* PressableButton(const GameObject* object) {
     const Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
