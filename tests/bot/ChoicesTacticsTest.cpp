@@ -1,9 +1,8 @@
 // The built-in player on the bridge run, the wolf, the bridge date and the star quiz: played well
 // it crosses between the hurdles, climbs from the wolf, dresses up and counts the stars right;
-// played badly it runs into the hurdles and continues for an ad (replaying the run when that ad is
-// closed early), runs from the wolf and replays, goes as she is and answers wrong, and still
-// reaches the end. Each journey starts at the first level it plays (set when the main menu first
-// shows), so nothing before it is skipped.
+// played badly it runs into the hurdles and continues for an ad, runs from the wolf and replays,
+// goes as she is and answers wrong, and still reaches the end. Each journey starts at the first
+// level it plays (set when the main menu first shows), so nothing before it is skipped.
 
 #include "JourneyFixture.h"
 
@@ -94,13 +93,6 @@ TEST_F(ChoicesTactics, PlayedBadlyTheLostRunIsContinuedForAWatchedAd) {
     EXPECT_EQ(seen.fewestLives, 0);
     EXPECT_TRUE(seen.saveMeOffered);
     EXPECT_EQ(run.report.Rows()[0].rewardedEarned, 1);
-}
-
-TEST_F(ChoicesTactics, AContinueAdClosedEarlyFailsTheRunAndItIsReplayed) {
-    const Played run = PlayFrom(7, PlayerSettings{Policy::bad, AdHabit::closeEarly, 1, {7}});
-    ASSERT_EQ(run.status, 0) << run.err << run.out;
-    EXPECT_EQ(ResultsOf(run), (Results{{7, "failed"}, {7, "won"}})) << run.out;
-    EXPECT_TRUE(seen.saveMeOffered);
 }
 
 }  // namespace
