@@ -1,5 +1,6 @@
 #include "bot/LevelTactics.h"
 
+#include "bot/tactics/Choices.h"
 #include "bot/tactics/Digging.h"
 #include "bot/tactics/Fights.h"
 #include "bot/tactics/Throwing.h"
@@ -26,6 +27,7 @@ public:
 
 LevelTactics::LevelTactics() {
     Add<FollowJumpHint>("Level1");
+    AddChoicesTactics(*this);
     AddDiggingTactics(*this);
     AddFightsTactics(*this);
     AddThrowingTactics(*this);
