@@ -1,5 +1,4 @@
-// The built-in player's journey headless, as `kiko story` plays it, over the levels that play
-// through up to the wolf's choice (the others skipped from the pause menu): game seconds played
+// The built-in player's whole journey headless, as `kiko story` plays it: game seconds played
 // per wall second (goal: at least 2000× real time) and the busiest frame of the run in CPU time,
 // the player's look included (goal: 167 µs, 1 % of a 60 Hz frame), with the 99th percentile and
 // the median frame beside it. The internet probe answers from a local server, so the ads load
@@ -35,9 +34,6 @@ double CpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// The levels the journey test plays (the others skipped), ending at the last one.
-const std::vector<int> kPlayable{0, 10, 11};
 
 // Answers every request with 204, as the probe's address does.
 class ProbeServer {
@@ -78,7 +74,6 @@ void BM_StoryJourney(benchmark::State& state) {
         kiko::Engine& engine = session.GetEngine();
         kiko::bot::PlayerSettings settings;
         settings.seed = 1;
-        settings.levels = kPlayable;
         kiko::bot::Player player(engine, std::move(settings));
         std::vector<double> frames;  // each frame's CPU seconds
         frames.reserve(1 << 16);

@@ -1,52 +1,33 @@
-// The built-in player's journey: with good choices and every ad watched it plays the levels that
-// play through and skips the others from the pause menu, reaching the journey's end; what it
-// prints agrees with what the game stored (coins, characters, pending revenue) and with what
-// analytics wrote to the profile (events by name, revenue sent). A run cut short says where the
-// player was.
+// The built-in player's journey over the whole story: under every policy and ad habit it reaches
+// the end, each level in order, a failed level replayed until won; what it prints agrees with
+// what the game stored (coins, characters, pending revenue) and with what analytics wrote to the
+// profile (events by name, revenue sent). Levels not listed are skipped from the pause menu; a
+// run cut short says where the player was.
 
 #include "JourneyFixture.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 namespace kiko::bot {
 namespace {
 
 using ::testing::HasSubstr;
 
-// The levels the journey test plays, skipping the others from the pause menu; it ends at the last
-// one's level-complete menu. Today: the levels that play through up to the wolf's choice, which
-// shows no pause button to skip it by. Empty once every level plays.
-const std::vector<int> kPlayable{0, 10, 11};
+constexpr int kLevels = 20;
 
-TEST_F(Journey, GoodPolicyReachesTheEndAndItsTotalsAgreeWithTheProfile) {
-    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, kPlayable}, 3600);
-    ASSERT_EQ(run.status, 0) << run.err << run.out;
-
-    // Every level in order, played or skipped; the played ones won.
-    const auto& rows = run.report.Rows();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kPlayable.empty() ? 20 : kPlayable.back() + 1)) << run.out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].templateName);
-        EXPECT_EQ(rows[i].index, static_cast<int>(i));
-        const bool played = kPlayable.empty() || std::ranges::binary_search(kPlayable, rows[i].index);
-        EXPECT_EQ(rows[i].result, played ? "won" : "skipped");
-        if (i > 0) {
-            EXPECT_GE(rows[i].coinsAfter, rows[i - 1].coinsAfter);
-        }
-    }
-    // Good choices take the first gift and every multiplied claim (each a rewarded ad, as is each skip).
-    EXPECT_GE(run.report.Characters(), 1);
-
+// The totals printed are the profile's, and analytics' own file agrees with the events and the
+// revenue counted.
+void ExpectTotalsOfTheProfile(const Played& run, const std::filesystem::path& profile) {
     EXPECT_THAT(run.out, HasSubstr(fmt::format("totals: coins {}, characters unlocked {}\n", run.coins, run.characters)));
-    EXPECT_EQ(run.report.Coins(), rows.back().coinsAfter);
-
-    // The events by name are those analytics wrote to the profile, and the revenue sent is theirs.
+    EXPECT_EQ(run.report.Coins(), run.report.Rows().back().coinsAfter);
     std::map<std::string, int> written;
     double sent = 0;
-    std::ifstream file(dir.Path() / "profile" / "analytics.jsonl");
+    std::ifstream file(profile / "analytics.jsonl");
     for (std::string line; std::getline(file, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         const std::string name = event.at("name").get<std::string>();
@@ -54,7 +35,6 @@ TEST_F(Journey, GoodPolicyReachesTheEndAndItsTotalsAgreeWithTheProfile) {
         if (name == "paid_ad_impressions_new") sent += event.at("parameters").at("value").get<double>();
     }
     EXPECT_EQ(run.report.Events(), written);
-    EXPECT_GE(written["Level"], 3 * static_cast<int>(kPlayable.size()));
     double reported = 0;
     for (const auto& [kind, revenue] : run.report.Revenue()) {
         reported += revenue.sent;
@@ -63,6 +43,76 @@ TEST_F(Journey, GoodPolicyReachesTheEndAndItsTotalsAgreeWithTheProfile) {
     EXPECT_NEAR(reported, sent, 1e-9);
 }
 
+struct WholeStory {
+    Policy policy;
+    AdHabit ads;
+    /// The levels whose first visit fails (then replayed), as the policy plays them.
+    std::set<int> failedFirst;
+};
+
+class WholeJourney : public Journey, public ::testing::WithParamInterface<WholeStory> {};
+
+TEST_P(WholeJourney, ReachesTheEndWithEveryLevelWonInOrder) {
+    const WholeStory story = GetParam();
+    const Played run = Play(PlayerSettings{story.policy, story.ads, 1, {}}, 3600);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+
+    // Each level visited in order, failed at most on its first visit (when the policy fails it),
+    // and won on its last; coins never go down.
+    const auto& rows = run.report.Rows();
+    int level = 0;
+    std::set<int> failed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(fmt::format("row {}: level {} ({})", i, rows[i].index, rows[i].templateName));
+        ASSERT_EQ(rows[i].index, level) << run.out;
+        if (rows[i].result == "failed") {
+            EXPECT_TRUE(failed.insert(level).second) << "failed twice";
+        } else {
+            EXPECT_EQ(rows[i].result, "won");
+            ++level;
+        }
+        if (i > 0) {
+            EXPECT_GE(rows[i].coinsAfter, rows[i - 1].coinsAfter);
+        }
+    }
+    EXPECT_EQ(level, kLevels) << run.out;
+    EXPECT_EQ(failed, story.failedFirst) << run.out;
+    EXPECT_GE(run.report.Events().at("Level"), 3 * kLevels);
+    ExpectTotalsOfTheProfile(run, dir.Path() / "profile");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, WholeJourney,
+    ::testing::Values(
+        // Every offer taken and every ad watched: no level fails.
+        WholeStory{Policy::good, AdHabit::watch, {}},
+        // Ads that never show: the claims and gifts answer no video, and the game goes on.
+        WholeStory{Policy::good, AdHabit::fail, {}},
+        // The fights are lost and the wolf fled on the first try; the bridge run, lost, is
+        // continued for a watched ad.
+        WholeStory{Policy::bad, AdHabit::watch, {9, 14, 17}},
+        // ...and with the continue's ad closed early, the bridge run fails too.
+        WholeStory{Policy::bad, AdHabit::closeEarly, {7, 9, 14, 17}}),
+    [](const ::testing::TestParamInfo<WholeStory>& p) {
+        std::string name = fmt::format("{}_{}", EnumName(p.param.policy), EnumName(p.param.ads));
+        std::ranges::replace(name, '-', '_');
+        return name;
+    });
+
+TEST_F(Journey, SkipsTheLevelsNotListedFromThePauseMenu) {
+    // Each skip is paid with a rewarded ad; the journey ends at the last listed level.
+    const std::vector<int> listed{0, 10, 11};
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, listed}, 3600);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const auto& rows = run.report.Rows();
+    ASSERT_EQ(rows.size(), 12u) << run.out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].templateName);
+        EXPECT_EQ(rows[i].index, static_cast<int>(i));
+        EXPECT_EQ(rows[i].result, std::ranges::binary_search(listed, rows[i].index) ? "won" : "skipped");
+    }
+    ExpectTotalsOfTheProfile(run, dir.Path() / "profile");
+}
 TEST_F(Journey, ARunCutShortSaysWhereThePlayerWas) {
     // Through the menus and into the first level, not to its end.
     const Played run = Play(PlayerSettings{}, 14);

@@ -33,7 +33,8 @@ struct GarbageCollector {
     /// One collection step within a budget of `nanoseconds`; returns whether work remains. The
     /// allocator gives memory back in one indivisible trim, so a step always finishes the work.
     static bool CollectIncremental(std::uint64_t nanoseconds);
-    /// Bytes of memory in use (from the probe when one is set).
+    /// Bytes of memory in use (from the probe when one is set): the allocator is read at most
+    /// every 0.1 s of real time, and again after a collection.
     [[nodiscard]] static std::int64_t GetTotalMemory();
     /// The budget of one incremental step when the platform runs them itself: 3 ms.
     [[nodiscard]] static std::uint64_t incrementalTimeSliceNanoseconds();

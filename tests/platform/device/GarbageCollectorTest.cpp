@@ -23,9 +23,12 @@ TEST_F(GarbageCollectorTest, ReadingFollowsAllocationsAndCollectionsRun) {
         blocks.emplace_back(new char[kBlock]);
         blocks.back()[0] = static_cast<char>(i);
     }
+    EXPECT_EQ(GarbageCollector::GetTotalMemory(), before) << "a reading stands for a tenth of a second";
+    Seconds(0.2);
     const std::int64_t held = GarbageCollector::GetTotalMemory();
     EXPECT_GE(held - before, kBlock * kBlocks);
     blocks.clear();
+    Seconds(0.2);
     EXPECT_LT(GarbageCollector::GetTotalMemory(), held - kBlock * kBlocks / 2);
 
     GarbageCollector::Collect();
