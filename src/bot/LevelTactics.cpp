@@ -6,6 +6,7 @@
 #include "bot/tactics/Throwing.h"
 #include "game/GamePlayManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace kiko::bot {
 namespace {
@@ -36,6 +37,27 @@ LevelTactics::LevelTactics() {
 const Button* PressableButton(const GameObject* object) {
     const Button* button = object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : nullptr;
     return button && button->interactable && button->IsActiveAndEnabled() ? button : nullptr;
+}
+
+namespace {
+
+// The text of a button's label: its own Text, else its first child's that has one.
+const Text* LabelOf(const GameObject& object) {
+    if (const Text* own = object.GetComponent<Text>()) return own;
+    for (const auto& child : object.transform.Children())
+        if (const Text* text = child->GetComponent<Text>()) return text;
+    return nullptr;
+}
+
+}  // namespace
+
+const Button* LabelledButton(const GameObject& root, std::string_view label) {
+    if (!root.ActiveInHierarchy()) return nullptr;
+    if (const Button* button = PressableButton(&root))
+        if (const Text* text = LabelOf(root); text && text->text == label) return button;
+    for (const auto& child : root.transform.Children())
+        if (const Button* found = LabelledButton(*child, label)) return found;
+    return nullptr;
 }
 
 std::unique_ptr<LevelTactic> LevelTactics::For(const std::string& templateName) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kiko {
 class Button;
@@ -73,5 +74,8 @@ private:
 
 /// The button of `object` when a person could press it: shown, enabled and interactable.
 [[nodiscard]] const Button* PressableButton(const GameObject* object);
+/// The first pressable button at or below `root` whose label (its own text, or its first child's)
+/// reads `label`, in hierarchy order; nullptr when none.
+[[nodiscard]] const Button* LabelledButton(const GameObject& root, std::string_view label);
 
 }  // namespace kiko::bot

@@ -34,23 +34,6 @@ constexpr double kSkipRetry = 5;   // real seconds before asking again for a ski
 constexpr int kSkipTries = 5;
 constexpr float kArrived = 0.5f;     // metres from a destination that count as there
 
-// The text of a button's label: its own Text, else its first child's that has one.
-const Text* LabelOf(const GameObject& object) {
-    if (const Text* own = object.GetComponent<Text>()) return own;
-    for (const auto& child : object.transform.Children())
-        if (const Text* text = child->GetComponent<Text>()) return text;
-    return nullptr;
-}
-
-Button* FindLabelled(GameObject& object, std::string_view label) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (Button* button = object.GetComponent<Button>(); button && button->interactable && button->IsActiveAndEnabled())
-        if (const Text* text = LabelOf(object); text && text->text == label) return button;
-    for (const auto& child : object.transform.Children())
-        if (Button* found = FindLabelled(*child, label)) return found;
-    return nullptr;
-}
-
 // The nearest destination the minimap marks under `object` (active, shown markers only).
 void NearestMarked(GameObject& object, const Vector3& from, MapMarker*& nearest, float& distance) {
     if (!object.ActiveInHierarchy()) return;
@@ -186,7 +169,7 @@ void Player::LevelComplete(GameObject& menu) {
         }
         m_giftDecided = true;
         // The first gift is free and cannot be declined.
-        const bool take = !FindLabelled(menu, "NO THANKS") || Take();
+        const bool take = !LabelledButton(menu, "NO THANKS") || Take();
         m_doing = take ? "claiming the gift" : "declining the gift";
         TapLabelled(menu, take ? "CLAIM GIFT" : "NO THANKS");
         return;
@@ -196,7 +179,7 @@ void Player::LevelComplete(GameObject& menu) {
         // The claim pays the countdown's value times ten: at "X 0" it pays nothing.
         const Transform* timer = menu.transform.Find("Dialoge/Claim/Timer");
         const Text* count = timer ? timer->Owner().GetComponent<Text>() : nullptr;
-        if (FindLabelled(menu, "CLAIM") && !(count && count->text == "X 0") && Take()) {
+        if (LabelledButton(menu, "CLAIM") && !(count && count->text == "X 0") && Take()) {
             m_doing = "claiming the multiplied reward";
             TapLabelled(menu, "CLAIM");
             m_claimedAt = now;
@@ -391,7 +374,7 @@ bool Player::PlayWell() {
 }
 
 bool Player::TapLabelled(GameObject& menu, std::string_view label) {
-    const Button* button = FindLabelled(menu, label);
+    const Button* button = LabelledButton(menu, label);
     if (button) Tap(*button);
     return button != nullptr;
 }

@@ -19,16 +19,6 @@
 namespace kiko::bot {
 namespace {
 
-// The option of `panel` whose label reads `label`, when a person could press it.
-const Button* OptionLabelled(const GameObject& panel, std::string_view label) {
-    for (const auto& option : panel.transform.Children()) {
-        const Transform* caption = option->transform.Find("Label");
-        const Text* text = caption ? caption->Owner().GetComponent<Text>() : nullptr;
-        if (text && text->text == label) return PressableButton(option.get());
-    }
-    return nullptr;
-}
-
 // The wolf: up a tree it cannot follow; running from it ends badly.
 class FaceTheWolf : public LevelTactic {
 public:
@@ -37,7 +27,7 @@ public:
         const GameObject* controls = level ? level->Controls.Get() : nullptr;
         if (!controls || !controls->ActiveInHierarchy()) return std::nullopt;
         const bool well = hands.PlayWell();
-        const Button* option = OptionLabelled(*controls, well ? "CLIMB THE TREE" : "RUN AWAY");
+        const Button* option = LabelledButton(*controls, well ? "CLIMB THE TREE" : "RUN AWAY");
         if (!option) return "looking for what to do about the wolf";
         hands.Tap(*option);
         return well ? "climbing the tree" : "running away from the wolf";
@@ -54,7 +44,7 @@ public:
         if (!panel || !panel->ActiveInHierarchy()) return std::nullopt;
         const bool dressUp = !m_askedForAd && hands.Take();
         m_askedForAd = true;
-        const Button* option = OptionLabelled(*panel, dressUp ? "DRESS UP (AD)" : "GO AS I AM");
+        const Button* option = LabelledButton(*panel, dressUp ? "DRESS UP (AD)" : "GO AS I AM");
         if (!option) return "looking at the dress-up choice";
         hands.Tap(*option);
         return dressUp ? "dressing up for the date" : "going as she is";
