@@ -162,6 +162,8 @@ DeviceProfile HostProfile() {
 
 // ---- The per-engine service ------------------------------------------------------------------
 
+constexpr double kHostReachabilityLife = 1;  // real seconds
+
 class DeviceState : public EngineService {
 public:
     explicit DeviceState(Engine& engine) : profile(HostProfile()) {
@@ -175,7 +177,15 @@ public:
     }
 
     [[nodiscard]] NetworkReachability Reachability() const {
-        return m_fixedReachability ? profile.internetReachability : HostReachability();
+        if (m_fixedReachability) return profile.internetReachability;
+        // Listing the host's interfaces is a system call each time, and the game asks on many
+        // frames: a reading stands for a second of real time.
+        const double now = Engine::Current().GetClock().realtime;
+        if (m_hostReadAt < 0 || now - m_hostReadAt >= kHostReachabilityLife) {
+            m_hostReachability = HostReachability();
+            m_hostReadAt = now;
+        }
+        return m_hostReachability;
     }
 
     DeviceProfile profile;
@@ -202,6 +212,8 @@ private:
     }
 
     bool m_fixedReachability = false;
+    mutable NetworkReachability m_hostReachability = NetworkReachability::NotReachable;
+    mutable double m_hostReadAt = -1;  // real clock of the host's reading; negative: none
 };
 
 DeviceState& State() { return Engine::Current().Service<DeviceState>(); }

@@ -75,7 +75,8 @@ struct ProductSettings {
 
 struct Application {
     /// How the device reaches the network now. The host counts as reachable via a local area
-    /// network while an interface other than loopback is up with an address.
+    /// network while an interface other than loopback is up with an address (its interfaces are
+    /// read at most once a second of real time).
     [[nodiscard]] static NetworkReachability internetReachability();
     /// The product's version text ("1.0.0").
     [[nodiscard]] static std::string version();
