@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace kiko::bot {
@@ -43,11 +44,15 @@ void ExpectTotalsOfTheProfile(const Played& run, const std::filesystem::path& pr
     EXPECT_NEAR(reported, sent, 1e-9);
 }
 
+// The levels that can fail: the bridge run, the fights and the wolf.
+const std::set<int> kCanFail{7, 9, 14, 17};
+
 struct WholeStory {
     Policy policy;
     AdHabit ads;
-    /// The levels whose first visit fails (then replayed), as the policy plays them.
-    std::set<int> failedFirst;
+    /// The levels whose first visit fails (then replayed), as the policy plays them; unknown
+    /// for the random policy, whose failures are some of those that can fail.
+    std::optional<std::set<int>> failedFirst;
 };
 
 class WholeJourney : public Journey, public ::testing::WithParamInterface<WholeStory> {};
@@ -57,16 +62,17 @@ TEST_P(WholeJourney, ReachesTheEndWithEveryLevelWonInOrder) {
     const Played run = Play(PlayerSettings{story.policy, story.ads, 1, {}}, 3600);
     ASSERT_EQ(run.status, 0) << run.err << run.out;
 
-    // Each level visited in order, failed at most on its first visit (when the policy fails it),
-    // and won on its last; coins never go down.
+    // Each level visited in order, failed on at most its first visits (once when the policy
+    // fails it, twice when a coin does) and won on its last; coins never go down.
     const auto& rows = run.report.Rows();
+    const int mostFailures = story.policy == Policy::random ? 2 : 1;
     int level = 0;
-    std::set<int> failed;
+    std::map<int, int> failures;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(fmt::format("row {}: level {} ({})", i, rows[i].index, rows[i].templateName));
         ASSERT_EQ(rows[i].index, level) << run.out;
         if (rows[i].result == "failed") {
-            EXPECT_TRUE(failed.insert(level).second) << "failed twice";
+            EXPECT_LE(++failures[level], mostFailures);
         } else {
             EXPECT_EQ(rows[i].result, "won");
             ++level;
@@ -75,8 +81,14 @@ TEST_P(WholeJourney, ReachesTheEndWithEveryLevelWonInOrder) {
             EXPECT_GE(rows[i].coinsAfter, rows[i - 1].coinsAfter);
         }
     }
+    std::set<int> failed;
+    for (const auto& [index, times] : failures) failed.insert(index);
     EXPECT_EQ(level, kLevels) << run.out;
-    EXPECT_EQ(failed, story.failedFirst) << run.out;
+    if (story.failedFirst) {
+        EXPECT_EQ(failed, *story.failedFirst) << run.out;
+    } else {
+        EXPECT_TRUE(std::ranges::includes(kCanFail, failed)) << run.out;
+    }
     EXPECT_GE(run.report.Events().at("Level"), 3 * kLevels);
     ExpectTotalsOfTheProfile(run, dir.Path() / "profile");
 }
@@ -85,14 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
     Policies, WholeJourney,
     ::testing::Values(
         // Every offer taken and every ad watched: no level fails.
-        WholeStory{Policy::good, AdHabit::watch, {}},
+        WholeStory{Policy::good, AdHabit::watch, std::set<int>{}},
         // Ads that never show: the claims and gifts answer no video, and the game goes on.
-        WholeStory{Policy::good, AdHabit::fail, {}},
+        WholeStory{Policy::good, AdHabit::fail, std::set<int>{}},
         // The fights are lost and the wolf fled on the first try; the bridge run, lost, is
         // continued for a watched ad.
-        WholeStory{Policy::bad, AdHabit::watch, {9, 14, 17}},
+        WholeStory{Policy::bad, AdHabit::watch, std::set<int>{9, 14, 17}},
         // ...and with the continue's ad closed early, the bridge run fails too.
-        WholeStory{Policy::bad, AdHabit::closeEarly, {7, 9, 14, 17}}),
+        WholeStory{Policy::bad, AdHabit::closeEarly, kCanFail},
+        // Coin flips for every offer, kick and choice, the ads closed early.
+        WholeStory{Policy::random, AdHabit::closeEarly, std::nullopt}),
     [](const ::testing::TestParamInfo<WholeStory>& p) {
         std::string name = fmt::format("{}_{}", EnumName(p.param.policy), EnumName(p.param.ads));
         std::ranges::replace(name, '-', '_');
