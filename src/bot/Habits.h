@@ -1,6 +1,7 @@
 #pragma once
 // How the built-in player chooses: the policy for the offers of the level-complete menu and for
-// how well it plays the minigames and their choices, and what it does with the full-screen ads it is shown.
+// how well it plays the minigames and their choices, and what it does with the full-screen ads
+// it is shown.
 
 #include "platform/engine/Enum.h"
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kiko {
 class Button;
@@ -70,6 +71,24 @@ public:
 
 private:
     std::map<std::string, Make, std::less<>> m_make;
+};
+
+/// A marker that sweeps across a bar, watched look by look (every frame, after WatchClosely): how
+/// far it moved since the last look, so a tactic can tell where it will be when a tap lands.
+class MarkerWatch {
+public:
+    /// The marker's step since the last look; nothing at the first look and while it stands still
+    /// (the game is held, or nothing is being timed).
+    [[nodiscard]] std::optional<float> Step(float value) {
+        const std::optional<float> last = std::exchange(m_last, value);
+        if (!last || value == *last) return std::nullopt;
+        return value - *last;
+    }
+    /// Forgets the last look: the next one starts a new watch.
+    void Reset() { m_last.reset(); }
+
+private:
+    std::optional<float> m_last;
 };
 
 /// The button of `object` when a person could press it: shown, enabled and interactable.

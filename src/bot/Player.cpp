@@ -193,7 +193,6 @@ void Player::LevelComplete(GameObject& menu) {
     }
     m_report.EndLevel(m_result, m_menuSeenAt, GameConstants::GetCoins());
     const LevelRow& row = m_report.Rows().back();
-    if (m_result == "failed") ++m_failures[row.index];
     // A failed last level is played again (its Next replays it), as any other failed one.
     if (row.index == LastLevel() && m_result != "failed") {
         Finish();
@@ -368,9 +367,12 @@ bool Player::Swiping() {
 }
 
 bool Player::PlayWell() {
+    // How often this level has failed in the journey, from the report's rows.
     const LevelRow* row = m_report.Current();
-    const auto failed = row ? m_failures.find(row->index) : m_failures.end();
-    return m_choices.PlayWell(failed == m_failures.end() ? 0 : failed->second);
+    const auto failures = row ? std::ranges::count_if(m_report.Rows(), [&](const LevelRow& visit) {
+        return visit.index == row->index && visit.result == "failed";
+    }) : 0;
+    return m_choices.PlayWell(static_cast<int>(failures));
 }
 
 bool Player::TapLabelled(GameObject& menu, std::string_view label) {

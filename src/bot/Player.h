@@ -19,7 +19,6 @@
 #include "platform/sdk/ads/AdSlot.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,7 +118,6 @@ private:
     };
     std::optional<SwipeMove> m_swipe;  // finger 0, drawn across frames
     std::optional<Vector2> m_holding;  // where finger 1 is held down
-    std::map<int, int> m_failures;     // failed visits by level index
 
     // The gameplay visit under way and the level-complete menu's decisions.
     Ref<GamePlayManager> m_scene;  // the gameplay controller of the visit the open row belongs to

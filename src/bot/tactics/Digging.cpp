@@ -30,7 +30,7 @@ public:
         const Level2HudController* panel =
             shown && shown->ActiveInHierarchy() ? shown->GetComponent<Level2HudController>() : nullptr;
         if (!panel) {
-            m_marker.reset();
+            m_marker.Reset();
             return std::nullopt;
         }
         const Button* button = PressableButton(panel->HitButton.Get());
@@ -38,17 +38,15 @@ public:
         if (!button || !bar || !bar->gameObject().ActiveInHierarchy()) {
             // The stroke plays (or the stage is done): the next turn starts when the button is back.
             m_tapped = false;
-            m_marker.reset();
+            m_marker.Reset();
             return "waiting for the hit button";
         }
         hands.WatchClosely();
         const float marker = bar->value();
-        // A marker that stands still is not being timed (the game is held, or a stroke plays).
-        const float step = m_marker ? marker - *m_marker : 0;
-        m_marker = marker;
-        if (step == 0 || m_tapped) return "watching the marker";
+        const std::optional<float> step = m_marker.Step(marker);
+        if (!step || m_tapped) return "watching the marker";
         if (!m_well) m_well = hands.PlayWell();
-        const float off = std::abs(marker + step - kCentre);
+        const float off = std::abs(marker + *step - kCentre);
         if (*m_well ? off >= kAim : off <= kWide)
             return *m_well ? "waiting for the marker in the green" : "waiting for the marker off the green";
         hands.Tap(*button);
@@ -59,7 +57,7 @@ public:
     }
 
 private:
-    std::optional<float> m_marker;  // where the marker was at the last look
+    MarkerWatch m_marker;
     std::optional<bool> m_well;     // whether this turn's tap is played well, once decided
     bool m_tapped = false;          // this turn's tap is given; the button has not gone yet
 };

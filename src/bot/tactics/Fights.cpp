@@ -1,8 +1,8 @@
 #include "bot/tactics/Fights.h"
 
+#include "bot/LevelTactics.h"
 #include "game/GamePlayManager.h"
 #include "levels/KIckBoxingHudManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 
 #include <optional>
@@ -22,7 +22,7 @@ constexpr Window kMiss{3.4f, 4.0f};
 
 // The heroine's turn: watches the marker frame by frame and kicks when it will be inside the
 // window the turn aims for. A tap reaches the button a frame or two after the finger goes down,
-// so the marker must be in the window on both of the next two frames, going by how fast it moved
+// so the marker must be in the window on both of the next two frames, going by how far it moved
 // since the last look.
 class KickInTheWindow : public LevelTactic {
 public:
@@ -37,31 +37,24 @@ public:
             return "waiting for the heroine's turn";
         }
         if (m_turn && m_turn->kicked) return "kicking";
-        if (!m_turn) m_turn = Turn{hands.PlayWell(), false, std::nullopt};
+        if (!m_turn) m_turn = Turn{hands.PlayWell(), false, {}};
         hands.WatchClosely();
 
         const float v = marker->value();
-        const float now = Time::time();
-        const std::optional<Sample> last = m_turn->last;
-        m_turn->last = Sample{v, now};
-        if (!last || now <= last->time || v == last->value) return "watching the marker";
-        const float step = (v - last->value) / (now - last->time) * Time::deltaTime();
+        const std::optional<float> step = m_turn->marker.Step(v);
+        if (!step) return "watching the marker";
         const Window window = m_turn->well ? kPerfect : kMiss;
-        if (!window.Holds(v + step) || !window.Holds(v + 2 * step)) return "watching the marker";
+        if (!window.Holds(v + *step) || !window.Holds(v + 2 * *step)) return "watching the marker";
         hands.Tap(*kick);
         m_turn->kicked = true;
         return "kicking";
     }
 
 private:
-    struct Sample {
-        float value;
-        float time;
-    };
     struct Turn {
         bool well;
         bool kicked = false;
-        std::optional<Sample> last;
+        MarkerWatch marker;
     };
     std::optional<Turn> m_turn;  // the heroine's turn under way
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The kickboxing fights: the kick timed by the marker that sweeps across the fight HUD's bar.
 
-#include "bot/LevelTactics.h"
-
 namespace kiko::bot {
+
+class LevelTactics;
 
 void AddFightsTactics(LevelTactics& tactics);
 

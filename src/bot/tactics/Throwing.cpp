@@ -1,5 +1,6 @@
 #include "bot/tactics/Throwing.h"
 
+#include "bot/LevelTactics.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "levels/Level13.h"
@@ -79,7 +80,7 @@ public:
         const Transform* button = Shown(skewer) ? skewer->transform.Find("SkewerButton") : nullptr;
         const Button* press = button ? PressableButton(&button->Owner()) : nullptr;
         if (!press || !fire->AutoFill) {
-            m_lastMarker.reset();
+            m_marker.Reset();
             return "watching the fire";
         }
         return Skewer(hands, *press, fire->AutoFill->value());
@@ -104,22 +105,21 @@ private:
     std::string Skewer(Hands& hands, const Button& button, float marker) {
         hands.WatchClosely();
         if (!m_hits) m_hits = m_misses.Hits(hands);
-        const float step = m_lastMarker ? marker - *m_lastMarker : 0;
-        m_lastMarker = marker;
-        if (step == 0) return "watching the skewer's marker";
-        const float landing = marker + 2 * step;
+        const std::optional<float> step = m_marker.Step(marker);
+        if (!step) return "watching the skewer's marker";
+        const float landing = marker + 2 * *step;
         const bool press = *m_hits ? std::abs(landing - 0.5f) < 0.08f : std::abs(landing - 0.5f) > 0.3f;
         if (!press) return *m_hits ? "timing the skewer" : "timing a miss of the skewer";
         hands.Tap(button);
         m_hits.reset();
-        m_lastMarker.reset();
+        m_marker.Reset();
         return "pressing skewer";
     }
 
     static constexpr double kStroke = 1;  // seconds of one rubbing stroke
     Misses m_misses{0, 2};
     std::optional<bool> m_hits;  // the try under way hits
-    std::optional<float> m_lastMarker;
+    MarkerWatch m_marker;
     bool m_backStroke = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
+#include "platform/engine/CachedReading.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneReader.h"
 
@@ -162,8 +163,6 @@ DeviceProfile HostProfile() {
 
 // ---- The per-engine service ------------------------------------------------------------------
 
-constexpr double kHostReachabilityLife = 1;  // real seconds
-
 class DeviceState : public EngineService {
 public:
     explicit DeviceState(Engine& engine) : profile(HostProfile()) {
@@ -177,15 +176,7 @@ public:
     }
 
     [[nodiscard]] NetworkReachability Reachability() const {
-        if (m_fixedReachability) return profile.internetReachability;
-        // Listing the host's interfaces is a system call each time, and the game asks on many
-        // frames: a reading stands for a second of real time.
-        const double now = Engine::Current().GetClock().realtime;
-        if (m_hostReadAt < 0 || now - m_hostReadAt >= kHostReachabilityLife) {
-            m_hostReachability = HostReachability();
-            m_hostReadAt = now;
-        }
-        return m_hostReachability;
+        return m_fixedReachability ? profile.internetReachability : m_hostReachability.Get(HostReachability);
     }
 
     DeviceProfile profile;
@@ -212,8 +203,7 @@ private:
     }
 
     bool m_fixedReachability = false;
-    mutable NetworkReachability m_hostReachability = NetworkReachability::NotReachable;
-    mutable double m_hostReadAt = -1;  // real clock of the host's reading; negative: none
+    mutable CachedReading<NetworkReachability> m_hostReachability{1};  // listing interfaces is a system call
 };
 
 DeviceState& State() { return Engine::Current().Service<DeviceState>(); }

@@ -1,6 +1,6 @@
 #include "platform/device/GarbageCollector.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/CachedReading.h"
 
 #include <malloc.h>
 
@@ -13,15 +13,13 @@ namespace kiko {
 namespace {
 
 constexpr std::uint64_t kIncrementalTimeSlice = 3'000'000;
-constexpr double kReadingLife = 0.1;  // real seconds a reading of the allocator stands
 
 struct CollectorState : EngineService {
     explicit CollectorState(Engine&) {}
     GarbageCollector::Mode mode = GarbageCollector::Mode::Enabled;
     std::function<std::int64_t()> probe;
     GarbageCollector::Collections collections;
-    std::int64_t reading = 0;
-    double readAt = -1;  // real clock of the reading; negative: none
+    CachedReading<std::int64_t> allocated{0.1};  // the allocator walks its free lists to answer
 };
 
 CollectorState& State() { return Engine::Current().Service<CollectorState>(); }
@@ -45,29 +43,21 @@ void GarbageCollector::SetGCMode(Mode mode) { State().mode = mode; }
 void GarbageCollector::Collect() {
     CollectorState& state = State();
     state.collections.full++;
-    state.readAt = -1;
+    state.allocated.Expire();
     malloc_trim(0);
 }
 
 bool GarbageCollector::CollectIncremental(std::uint64_t /*nanoseconds*/) {
     CollectorState& state = State();
     state.collections.incremental++;
-    state.readAt = -1;
+    state.allocated.Expire();
     malloc_trim(0);
     return false;
 }
 
 std::int64_t GarbageCollector::GetTotalMemory() {
     CollectorState& state = State();
-    if (state.probe) return state.probe();
-    // The allocator's statistics walk its free lists, a cost that grows with what the heap holds,
-    // not with what a frame does: a reading stands for a tenth of a second.
-    const double now = Engine::Current().GetClock().realtime;
-    if (state.readAt < 0 || now - state.readAt >= kReadingLife) {
-        state.reading = AllocatedBytes();
-        state.readAt = now;
-    }
-    return state.reading;
+    return state.probe ? state.probe() : state.allocated.Get(AllocatedBytes);
 }
 
 std::uint64_t GarbageCollector::incrementalTimeSliceNanoseconds() { return kIncrementalTimeSlice; }
