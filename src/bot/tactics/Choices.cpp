@@ -59,7 +59,7 @@ private:
 class CountTheStars : public LevelTactic {
 public:
     std::optional<std::string> Act(Hands& hands) override {
-        GameObject* root = GameObject::Find("Level20(Clone)");
+        GameObject* root = Engine::Current().FindPath("Level20(Clone)");
         const Level20* quiz = root ? root->GetComponent<Level20>() : nullptr;
         if (!quiz || !quiz->starsHud || !quiz->starsHud->ActiveInHierarchy()) return std::nullopt;
         if (m_answered) return "waiting for the answer to be marked";
