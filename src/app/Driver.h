@@ -1,6 +1,6 @@
 #pragma once
 // The scenario driver: runs a line-based script against a running engine, headless and
-// deterministic. The language is described in the README. The whole script is read and its
+// deterministic. The language is described in docs/scenarios.md. The whole script is read and its
 // lines checked before the first one runs, so a malformed line ends the run before any plays.
 
 #include "platform/engine/Engine.h"

@@ -168,7 +168,7 @@ int RunSim(const Options& options, const std::string& script) {
     if (NeedsLocalProbe(*text) && !ProbeIsLocal()) {
         std::cerr << "kiko sim: " << script
                   << " needs the internet probe on a local server (its header says \"# probe: ...\"): run it with "
-                     "kiko_scenario KIKO ASSETS SCRIPT [OVERLAY] (see the README)\n";
+                     "kiko_scenario KIKO ASSETS SCRIPT [OVERLAY] (see docs/scenarios.md)\n";
         return kFailed;
     }
     std::istringstream in(*text);
