@@ -1,6 +1,8 @@
 #pragma once
 // Plays one clip at a time. Playback follows real time (sound goes on at time scale 0) and ends
-// at the clip's end unless it loops; disabling or deactivating the source stops it.
+// at the clip's end unless it loops; disabling or deactivating the source stops it. The source is
+// heard through the Audio service (a voice of the mixer) when an output is open; headless it
+// keeps the same state without a sound.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Behaviour.h"
@@ -31,6 +33,8 @@ public:
     [[nodiscard]] bool IsPlaying() const { return m_playing; }
     /// Seconds into the clip.
     [[nodiscard]] float PlayPosition() const { return m_time; }
+    /// Makes a playing source heard from where it is (an output was just opened).
+    void Resound();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +43,8 @@ public:
 private:
     bool m_playing = false;
     float m_time = 0;
+    int m_voice = -1;      // the mixer's voice while heard
+    float m_heardVolume = 0;  // the volume the voice was given
 };
 
 }  // namespace kiko
