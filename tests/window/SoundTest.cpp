@@ -91,5 +91,30 @@ TEST(Sound, TheRecordedGameFollowsItsSwitchesItsButtonsAndItsAds) {
     for (const float s : rec.samples) ASSERT_LE(std::abs(s), 1.0f) << "the limiter keeps the output in range";
 }
 
+TEST(Sound, WithoutADeviceOrMutedTheGamePlaysOnSilently) {
+    test::TempDir dir;
+    dir.Write("script.kiko", "run 3.5\nexpect active MainMenu(Clone) true\nprint audio\n");
+    const std::string script = (dir.Path() / "script.kiko").string();
+    const struct {
+        std::vector<std::string> flags;
+        std::string driver;
+        std::string line;
+    } cases[] = {
+        {{}, "SDL_AUDIODRIVER=no-such-driver", "Sound: no audio device ("},
+        {{"--mute"}, "SDL_AUDIODRIVER=disk", "Sound: muted (--mute); the game plays silently"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"play", "--fresh", "--script", script};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const test::Outcome run =
+            test::RunKiko(KIKO_BINARY, args, dir.Path(), {c.driver, "SDL_DISKAUDIOFILE=" + (dir.Path() / "raw").string()});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_THAT(run.err, ::testing::HasSubstr(c.line));
+        EXPECT_THAT(run.out, ::testing::HasSubstr("audio AudioManager/Music: Audio/Menus at")) << "the music plays on, unheard";
+        EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("audio output:")));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "raw")) << "muted, no device is opened";
+    }
+}
+
 }  // namespace
 }  // namespace kiko
