@@ -45,7 +45,7 @@ void Audio::Queued(bool ok) {
     Log::Warning("Sound: the mixer does not keep up; sound commands are being dropped");
 }
 
-int Audio::Play(int voice, const AudioClip& clip, float gain, bool loop, double offset) {
+int Audio::Play(int voice, const AudioClip& clip, float gain, float pan, bool loop, double offset) {
     if (!m_output || !clip.sound) return -1;
     if (voice < 0) {
         if (m_free.empty()) {
@@ -58,7 +58,7 @@ int Audio::Play(int voice, const AudioClip& clip, float gain, bool loop, double 
         m_free.pop_back();
     }
     Hold(clip.sound);
-    Queued(m_output->GetMixer().Play(voice, clip.sound.get(), gain, 0, loop, offset));
+    Queued(m_output->GetMixer().Play(voice, clip.sound.get(), gain, pan, loop, offset));
     return voice;
 }
 
@@ -68,9 +68,9 @@ void Audio::Stop(int voice) {
     m_free.push_back(voice);
 }
 
-void Audio::SetGain(int voice, float gain) {
+void Audio::SetGain(int voice, float gain, float pan) {
     if (!m_output || voice < 0) return;
-    Queued(m_output->GetMixer().SetGain(voice, gain, 0));
+    Queued(m_output->GetMixer().SetGain(voice, gain, pan));
 }
 
 void Audio::OnApplicationPause(bool paused) {

@@ -8,6 +8,7 @@
 // has applied every command that named it, so the mixer never frees memory.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 
@@ -43,12 +44,17 @@ public:
     /// The open output, or nullptr (headless).
     [[nodiscard]] AudioOutput* Output() const { return m_output.get(); }
 
-    /// Plays `clip` on `voice` (or on a free voice when `voice` is -1) from `offset` seconds;
-    /// returns the voice, or -1 when nothing is heard (no output, no clip, no free voice).
-    int Play(int voice, const AudioClip& clip, float gain, bool loop, double offset = 0);
+    /// Plays `clip` on `voice` (or on a free voice when `voice` is -1) from `offset` seconds at
+    /// `gain` and `pan` (-1 left .. 1 right); returns the voice, or -1 when nothing is heard (no
+    /// output, no clip, no free voice).
+    int Play(int voice, const AudioClip& clip, float gain, float pan, bool loop, double offset = 0);
     /// Stops `voice` and frees it (-1: nothing).
     void Stop(int voice);
-    void SetGain(int voice, float gain);
+    void SetGain(int voice, float gain, float pan);
+
+    /// The listener world sources are heard from, or nullptr.
+    [[nodiscard]] AudioListener* Listener() const { return m_listener.Get(); }
+    void SetListener(AudioListener* listener) { m_listener = listener; }
 
     void OnApplicationPause(bool paused) override;
 
@@ -62,6 +68,7 @@ private:
 
     Engine& m_engine;
     std::unique_ptr<AudioOutput> m_output;
+    Ref<AudioListener> m_listener;
     std::vector<int> m_free;
     std::unordered_map<const Sound*, Held> m_held;
     bool m_warnedVoices = false;

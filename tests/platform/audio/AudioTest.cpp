@@ -1,10 +1,12 @@
 // Audio sources through the engine's sound service: headless nothing is mixed; with an output a
 // source gets a voice, a stop frees it, a paused app silences the mix, and sources already
-// playing when the output opens are heard from where they are.
+// playing when the output opens are heard from where they are; world sources are placed against
+// the listener.
 
 #include "TestEngine.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
@@ -17,14 +19,19 @@ class TestOutput : public AudioOutput {
 public:
     Mixer& GetMixer() override { return mixer; }
     [[nodiscard]] std::string Describe() const override { return "test output"; }
-    // RMS of the left channel over one buffer.
-    double Buffer() {
-        std::vector<float> out(2 * 512);
-        mixer.Render(out.data(), 512);
-        double sum = 0;
-        for (std::size_t i = 0; i < out.size(); i += 2) sum += out[i] * out[i];
-        return std::sqrt(sum / 512);
+    // RMS of the left and right channels over `frames`.
+    std::pair<double, double> Levels(int frames) {
+        std::vector<float> out(2 * static_cast<std::size_t>(frames));
+        mixer.Render(out.data(), frames);
+        double left = 0, right = 0;
+        for (std::size_t i = 0; i < out.size(); i += 2) {
+            left += out[i] * out[i];
+            right += out[i + 1] * out[i + 1];
+        }
+        return {std::sqrt(left / frames), std::sqrt(right / frames)};
     }
+    // RMS of the left channel over one buffer.
+    double Buffer() { return Levels(512).first; }
     Mixer mixer{48000};
 };
 
@@ -84,6 +91,38 @@ TEST_F(AudioSources, EachSourceHasItsOwnVoiceAndStoppedVoicesAreReused) {
     EXPECT_NEAR(output->Buffer(), all * 31 / 32, all * 0.05);
     Seconds(2.1);  // the clip ends: its voices are free again
     EXPECT_FALSE(sources.back()->IsPlaying());
+}
+
+TEST_F(AudioSources, AWorldSourceFadesWithDistanceAndPansToItsSide) {
+    TestOutput* output = Open();
+    GameObject& camera = GameObject::Create("Camera");
+    camera.AddComponent<AudioListener>();
+    AudioSource& source = Source("Bird");
+    source.spatialBlend = 1;
+    source.loop = true;
+    source.gameObject().transform.SetPosition({0, 0, 0.5f});  // in front, within minDistance
+    source.Play();
+    (void)output->Buffer();
+    const auto [front, frontRight] = output->Levels(4800);
+    EXPECT_NEAR(frontRight, front, front * 0.01) << "straight ahead: both sides alike";
+
+    const struct {
+        Vector3 at;
+        double left;   // expected RMS against the front's
+        double right;
+    } cases[] = {
+        {{4, 0, 0}, 0, std::sqrt(2.0) / 4},   // 4 m to the right: a quarter, all on the right
+        {{-2, 0, 0}, std::sqrt(2.0) / 2, 0},  // 2 m to the left: half, all on the left
+        {{0, 0, 60}, 0, 0},                   // beyond maxDistance: silent
+    };
+    for (const auto& c : cases) {
+        source.gameObject().transform.SetPosition(c.at);
+        Frames(1);
+        (void)output->Buffer();  // the gain glides there
+        const auto [left, right] = output->Levels(4800);
+        EXPECT_NEAR(left, c.left * front, front * 0.02) << c.at.x << " " << c.at.z;
+        EXPECT_NEAR(right, c.right * front, front * 0.02) << c.at.x << " " << c.at.z;
+    }
 }
 
 }  // namespace
