@@ -261,6 +261,7 @@ void SoundRenderer::Begin(std::size_t index) {
     a.phase = 0;
     a.ic1 = a.ic2 = 0;
     a.noise = 0x9e3779b9U ^ static_cast<std::uint32_t>(index * 0x85ebca6bU + 1);
+    if (a.noise == 0) a.noise = 1;  // xorshift stays at 0 forever
     Tune(a);
 }
 
