@@ -4,14 +4,15 @@
 // that owns a Mixer and pulls its samples on the device's thread; from then on sources are given
 // voices of that mixer, and the paused app silences the output until it resumes.
 //
-// Game thread only. The service keeps every sound a command named alive until the audio thread
-// has applied every command that named it, so the mixer never frees memory.
+// Game thread only. The service keeps every sound a voice plays alive until the audio thread has
+// applied the command that stopped or replaced it, so the mixer never frees memory.
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,12 +65,16 @@ private:
         std::uint64_t lastCommand = 0;
     };
     void Hold(const std::shared_ptr<const Sound>& sound);
-    void Queued(bool ok);
+    /// The voice lets go of its sound with the command just queued.
+    void Release(int voice);
+    /// Warns once when the queue refused a command; returns `ok`.
+    bool Queued(bool ok);
 
     Engine& m_engine;
     std::unique_ptr<AudioOutput> m_output;
     Ref<AudioListener> m_listener;
     std::vector<int> m_free;
+    std::array<const Sound*, Mixer::kVoices> m_voiceSound{};  // what each voice was last told to play
     std::unordered_map<const Sound*, Held> m_held;
     bool m_warnedVoices = false;
     bool m_warnedQueue = false;

@@ -93,6 +93,20 @@ TEST_F(AudioSources, EachSourceHasItsOwnVoiceAndStoppedVoicesAreReused) {
     EXPECT_FALSE(sources.back()->IsPlaying());
 }
 
+TEST_F(AudioSources, ASoundAVoicePlaysOutlivesItsAsset) {
+    assets.Write("Audio/Tick.json", R"({ "layers": [ { "duration": 0.05, "freq": 2000 } ] })");
+    TestOutput* output = Open();
+    AudioSource& hum = Source("Hum");
+    hum.Play();
+    hum.clip = {};  // nothing but the voice has the hum now
+    engine->UnloadUnusedAssets();
+    AudioSource& tick = Source("Tick");
+    tick.clip = Clip::Load("Audio/Tick");
+    tick.Play();  // a new sound: what nothing plays any more is let go here
+    (void)output->Buffer();
+    EXPECT_GT(output->Buffer(), 0.1) << "the hum sounds on";
+}
+
 TEST_F(AudioSources, AWorldSourceFadesWithDistanceAndPansToItsSide) {
     TestOutput* output = Open();
     GameObject& camera = GameObject::Create("Camera");
