@@ -38,6 +38,7 @@ namespace {
 constexpr double kLongest = 600;       // seconds: longer is a fault in the file, not a sound
 constexpr float kHighest = 20000;      // Hz
 constexpr int kMostRepeats = 1000;
+constexpr std::size_t kMostLayers = 20000;  // the longest music is under a thousand notes
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Fails at `key` of the current object unless `ok`.
@@ -90,7 +91,9 @@ float Jitter(std::uint32_t seed) {
 }
 
 // Adds `layer` (its repeats spelled out) to `out`, with the slide's end frequency resolved.
-void Expand(SoundLayer layer, std::vector<SoundLayer>& out) {
+void Expand(SoundLayer layer, std::vector<SoundLayer>& out, ReadContext& c) {
+    if (out.size() + static_cast<std::size_t>(layer.repeat) > kMostLayers)
+        c.Fail(fmt::format("cannot be rendered: more than {} layers and notes", kMostLayers));
     if (layer.to == 0) layer.to = layer.freq * std::pow(2.0f, layer.bend / 12);
     const int repeats = layer.repeat;
     const float start = layer.start;
@@ -162,7 +165,7 @@ double ExpandTrack(const SoundTrack& track, double beat, std::vector<SoundLayer>
                     note.duration = static_cast<float>(beats * beat);
                     note.freq = freq;
                     note.to = 0;
-                    Expand(note, out);
+                    Expand(note, out, c);
                     p = plus + 1;
                 }
             }
@@ -181,7 +184,7 @@ Sound CompileSound(const SoundDescription& d, ReadContext& c) {
         for (std::size_t i = 0; i < d.layers.size(); ++i) {
             ReadContext::Scope item(c, i);
             CheckLayer(d.layers[i], c, false);
-            Expand(d.layers[i], sound.layers);
+            Expand(d.layers[i], sound.layers, c);
         }
     }
     if (!d.tracks.empty()) {

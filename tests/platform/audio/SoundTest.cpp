@@ -86,6 +86,10 @@ TEST(Sound, BadDescriptionsAreDataErrorsAtTheirPath) {
         {R"({ "tempo": 0, "tracks": [ { "notes": "C4" } ] })", "/tempo: expected a tempo"},
         {R"({ "layers": [ { "duration": 0 } ] })", "cannot be rendered: it has no layer or note that lasts"},
         {R"({ "layers": [ { "duration": 1, "repeat": 30 } ] })", "cannot be rendered: more than 24 layers"},
+        {R"({ "tracks": [ { "notes": "C4+E4+G4+C5+E5+G5+C6+E6:0.01", "repeat": 1000 },
+                          { "notes": "C4+E4+G4+C5+E5+G5+C6+E6:0.01", "repeat": 1000 },
+                          { "notes": "C4+E4+G4+C5+E5+G5+C6+E6:0.01", "repeat": 1000 } ] })",
+         "/tracks/2: cannot be rendered: more than 20000 layers and notes"},
         {R"({ "length": 0.6 })", "length"},
     };
     for (const auto& c : cases) {
