@@ -188,7 +188,8 @@ void LevelCompleteManager::NothanksListener() {
 void LevelCompleteManager::NextClickListener() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     if (GameConstants::GetMaxLevelPlayed() < LevelCount()) {
-        if (RewardText->text == "x 10") GameConstants::SetLevels(GameConstants::GetLevel() + 1);
+        // After the last level the journey goes on at the first.
+        if (RewardText->text == "x 10") GameConstants::SetLevels((GameConstants::GetLevel() + 1) % LevelCount());
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
     } else {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);

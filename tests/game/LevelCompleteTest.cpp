@@ -200,6 +200,16 @@ TEST_F(LevelComplete, TheLastLevelRestartsItselfOrStartsTheJourneyOver) {
     menu.RestartClickListener();
     Frames(2);
     EXPECT_TRUE(Shown("Level20(Clone)"));
+    // Next (hidden here) would go on at the first activity too, keeping progress.
+    Open(MenuManager::Instance->LevelComplete);
+    LevelCompleteManager::Instancce->NextClickListener();
+    Frames(2);
+    EXPECT_EQ(GameConstants::GetLevel(), 0);
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 19);
+    EXPECT_TRUE(Shown("Level1(Clone)"));
+    GameConstants::SetLevels(19);
+    EnterScene(2);
+    Frames(1);
 
     Open(MenuManager::Instance->LevelComplete);
     LevelCompleteManager::Instancce->Level9Completed();
