@@ -13,8 +13,6 @@
 namespace kiko {
 
 void LevelManager::Describe(TypeInfo<LevelManager>& t) {
-    t.Field("Locks", &LevelManager::Locks);
-    t.Field("Levels", &LevelManager::Levels);
     t.Field("SelectedLevel1", &LevelManager::SelectedLevel1);
     t.Field("SelectedLevel2", &LevelManager::SelectedLevel2);
     t.Field("LevelButton", &LevelManager::LevelButton);
