@@ -9,6 +9,7 @@
 #include "game/MenuManager.h"
 #include "levels/Level15.h"
 #include "levels/Level7.h"
+#include "platform/engine/AppStatics.h"
 
 #include <optional>
 
@@ -208,5 +209,8 @@ void LevelCompleteManager::Level9Completed() {
 }
 
 KIKO_COMPONENT(LevelCompleteManager);
+
+KIKO_APP_STATICS(LevelCompleteManager::LevelCompleted, LevelCompleteManager::Multiplier,
+                 LevelCompleteManager::GiftClaimed);
 
 }  // namespace kiko

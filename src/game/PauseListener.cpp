@@ -4,6 +4,7 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -95,5 +96,7 @@ void PauseListener::SkipLevelListener() {
 }
 
 KIKO_COMPONENT(PauseListener);
+
+KIKO_APP_STATICS(PauseListener::SkipLevel);
 
 }  // namespace kiko
