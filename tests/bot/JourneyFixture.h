@@ -32,8 +32,6 @@ struct Played {
     std::map<std::string, std::string> pending;  // "tROAS" sums by ad kind, as stored
 };
 
-// The game keeps process-wide state in static members, so each journey needs a process of its
-// own, as CTest runs each test.
 class Journey : public ::testing::Test {
 protected:
     // Plays on a fresh profile in `dir` for at most `seconds` of the real clock; `afterFrame`
