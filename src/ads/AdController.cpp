@@ -4,11 +4,11 @@
 #include "ads/AdController.h"
 
 #include "ads/BannerBgManager.h"
+#include "game/InappReviewManager.h"
 #include "ads/ConnectionManager.h"
 #include "ads/CrossPromoManager.h"
 #include "analytics/DeviceSettingsManager.h"
 #include "analytics/QuonAnalysisManager.h"
-#include "game/InappReviewManager.h"
 #include "platform/device/Ping.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/sdk/ads/TestAdNetwork.h"

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -59,7 +60,8 @@ CLI::Validator AtLeastZero(bool whole) {
     return CLI::Validator(
         [whole](std::string& value) -> std::string {
             double number = 0;
-            const bool read = CLI::detail::lexical_cast(value, number);
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+            const bool read = ec == std::errc{} && end == value.data() + value.size();
             if (read && number >= 0 && std::isfinite(number) && (!whole || number == std::floor(number))) return {};
             return fmt::format("must be a {} >= 0, not {}", whole ? "whole number" : "number", value);
         },
