@@ -1,6 +1,7 @@
 #include "app/PlayWindow.h"
 
 #include "app/Driver.h"
+#include "app/Stop.h"
 #include "bot/Player.h"
 #include "game/GamePlayManager.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
@@ -34,7 +35,7 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
     Clock::time_point last = start;
     double frame = kFirstFrame;
     while (!view.QuitRequested()) {
-        engine.Frame(frame);
+        StepFrame(engine, frame);  // a stop signal ends the run here
         if (player) player->Step();
         if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
         // Minimised, swaps do not wait for the display: keep the frame rate modest.
@@ -52,8 +53,8 @@ int PlayScript(Session& session, window::WindowView& view, const PlayOptions& pl
                   << (in ? "it is a folder" : std::strerror(errno)) << '\n';
         return 1;
     }
-    const std::filesystem::path shots = play.screenshot.empty() ? session.Profile() / "screenshots"
-                                                                : std::filesystem::path(play.screenshot).parent_path();
+    const std::filesystem::path shots =
+        play.screenshot.empty() ? view.screenshotFolder : std::filesystem::path(play.screenshot).parent_path();
     Driver driver(session.GetEngine(), session.FrameSeconds(), std::cout);
     driver.onScreenshot = [&view, shots](const std::string& name) { view.Screenshot(shots / (name + ".png")); };
     driver.keepGoing = [&view] { return !view.QuitRequested(); };
@@ -103,6 +104,8 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     Engine& engine = session.GetEngine();
     OpenSound(engine, play.mute);
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
+    // A fresh profile goes at exit, and its screenshots with it: they go to the current folder.
+    if (options.fresh) view.screenshotFolder = std::filesystem::current_path();
     // A player at the desktop gets store pages in the browser; a script only has them logged.
     if (play.script.empty()) Application::SetOpensURLs(true);
     // A person at the desktop also sees the reminders that come due as desktop notifications.
