@@ -58,6 +58,7 @@ std::unique_ptr<GameObject> ObjectStore::Detach(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     object.transform.m_parent = nullptr;
+    object.transform.Changed();
     return owned;
 }
 
@@ -70,6 +71,7 @@ GameObject& ObjectStore::Place(std::unique_ptr<GameObject> object, Transform* pa
     GameObject& ref = *object;
     SetInScene(ref, parent ? parent->Owner().m_inScene : inScene);
     ref.transform.m_parent = parent;
+    ref.transform.Changed();
     if (parent)
         parent->m_children.push_back(std::move(object));
     else
@@ -93,6 +95,7 @@ void ObjectStore::SetParent(Transform& child, Transform* parent, bool worldPosit
     if (parent) {
         SetInScene(object, parent->Owner().m_inScene);
         child.m_parent = parent;
+        child.Changed();
         parent->m_children.push_back(std::move(owned));
     } else {
         (inScene ? m_roots : m_prototypes).push_back(std::move(owned));
@@ -102,6 +105,7 @@ void ObjectStore::SetParent(Transform& child, Transform* parent, bool worldPosit
         child.SetRotation(rotation);
         child.m_localScale = math::SafeDivide(scale, parent ? parent->LossyScale() : Vector3(1));
     }
+    child.Changed();
     const bool now = object.ActiveInHierarchy();
     if (was && !now)
         Deactivate(object);

@@ -137,10 +137,24 @@ private:
 template <void (Behaviour::*Callback)()>
 void ObjectStore::RunFrameList(int list, const char* name) {
     // Components enabled during the pass join at the next frame; disabled ones leave a null.
+    // One guard spans the loop, so a call costs its load and its call: what escapes a callback
+    // is reported with the type noted before the call (the callback may have destroyed its
+    // component) and the loop goes on after it.
     const std::size_t n = m_frameLists[list].size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_frameLists[list][i];
-        if (b && b->m_started) Guard([b] { (b->*Callback)(); }, {b->Type().name, name});
+    std::size_t i = 0;
+    const TypeInfoBase* type = nullptr;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Behaviour* b = m_frameLists[list][i];
+                if (!b || !b->m_started) continue;
+                type = b->m_type;
+                (b->*Callback)();
+            }
+        } catch (...) {
+            ReportException({type->name, name});
+            ++i;
+        }
     }
 }
 
