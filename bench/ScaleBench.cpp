@@ -222,4 +222,38 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyPhysicsFrameAllocations)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
+// ---- Many bodies: what sleeps costs nothing ----------------------------------------------------
+
+// 10,000 crates resting on one ground in a 100 × 100 grid, 2 m apart: a frame once they have all
+// fallen asleep, against one in which each is woken just before the frame (so every body and
+// every pair with the ground is simulated).
+void BM_PhysicsFrame10kCrates(benchmark::State& state) {
+    const bool asleep = state.range(0) == 1;
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    kiko::GameObject& ground = kiko::GameObject::Create("Ground");
+    ground.AddComponent<kiko::BoxCollider>().size = {220, 1, 220};
+    ground.transform.SetPosition({0, -0.5f, 0});
+    std::vector<kiko::Rigidbody*> crates;
+    for (int i = 0; i < 10000; ++i) {
+        kiko::GameObject& crate = kiko::GameObject::Create("Crate");
+        crate.transform.SetPosition({2.0f * static_cast<float>(i % 100) - 100, 0.5f, 2.0f * static_cast<float>(i / 100) - 100});
+        crate.AddComponent<kiko::BoxCollider>();
+        crates.push_back(&crate.AddComponent<kiko::Rigidbody>());
+    }
+    engine.RunFor(4, kFrame);  // settled and asleep
+    for (auto _ : state) {
+        if (!asleep) {
+            state.PauseTiming();
+            for (kiko::Rigidbody* crate : crates) crate->WakeUp();
+            state.ResumeTiming();
+        }
+        engine.Frame(kFrame);
+    }
+    std::size_t sleeping = 0;
+    for (const kiko::Rigidbody* crate : crates) sleeping += crate->IsSleeping() ? 1 : 0;
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+}
+BENCHMARK(BM_PhysicsFrame10kCrates)->ArgName("asleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

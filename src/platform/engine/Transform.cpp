@@ -80,7 +80,6 @@ void Transform::SetRotation(const Quaternion& world) {
 
 void Transform::MarkStale() {
     m_stale = true;
-    ++m_changes;
     for (const auto& child : m_children) child->transform.Changed();
 }
 

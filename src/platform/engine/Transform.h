@@ -86,10 +86,6 @@ public:
         Refresh();
         return m_lossyScale;
     }
-    /// A count that moves when the world placement changes (this transform's own values or an
-    /// ancestor's) after a world value was read: a reader that notes it after reading a world
-    /// value can tell later whether the transform moved.
-    [[nodiscard]] std::uint32_t Changes() const { return m_changes; }
 
     [[nodiscard]] Vector3 Forward() const { return Rotation() * math::forward; }
     [[nodiscard]] Vector3 Right() const { return Rotation() * math::right; }
@@ -147,7 +143,6 @@ private:
     mutable glm::mat3 m_linear{1};
     mutable Vector3 m_lossyScale{1, 1, 1};
     mutable bool m_stale = true;
-    std::uint32_t m_changes = 0;
 };
 
 }  // namespace kiko
