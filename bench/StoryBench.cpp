@@ -10,6 +10,7 @@
 
 #include "app/Session.h"
 #include "bot/Journey.h"
+#include "bot/JourneyPage.h"
 #include "bot/Player.h"
 
 #include <benchmark/benchmark.h>
@@ -21,30 +22,22 @@
 #include <sstream>
 #include <thread>
 
-#include <time.h>
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// This thread's CPU time: a frame that waits on the network (headless frames keep to the wall
-// clock while a transfer is under way) costs its work, not its wait.
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using kiko::bot::ThreadCpuSeconds;
 
 // What one read of the CPU clock costs, the median of a few batches.
 double ClockReadSeconds() {
     constexpr int kReads = 10000;
     std::vector<double> batches;
     for (int b = 0; b < 9; ++b) {
-        const double begin = CpuSeconds();
+        const double begin = ThreadCpuSeconds();
         double sink = 0;
-        for (int i = 0; i < kReads; ++i) sink += CpuSeconds();
+        for (int i = 0; i < kReads; ++i) sink += ThreadCpuSeconds();
         benchmark::DoNotOptimize(sink);
-        batches.push_back((CpuSeconds() - begin) / kReads);
+        batches.push_back((ThreadCpuSeconds() - begin) / kReads);
     }
     std::ranges::sort(batches);
     return batches[batches.size() / 2];
@@ -100,18 +93,18 @@ void BM_StoryJourney(benchmark::State& state) {
         std::ostringstream err;
         const double readCost = ClockReadSeconds();
         const Clock::time_point start = Clock::now();
-        const double cpuStart = CpuSeconds();
+        const double cpuStart = ThreadCpuSeconds();
         const int status = kiko::bot::PlayJourney(
             engine, player, 3600,
             [&] {
-                const double now = CpuSeconds();
+                const double now = ThreadCpuSeconds();
                 if (!first) frames.push_back(now - last - readCost);
                 first = false;
                 last = now;
                 engine.Frame(session.FrameSeconds());
             },
             out, err);
-        const double cpuEnd = CpuSeconds();
+        const double cpuEnd = ThreadCpuSeconds();
         frames.push_back(cpuEnd - last - readCost);
         const double reads = readCost * static_cast<double>(frames.size() + 1);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count() - reads;

@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "app/Stop.h"
 #include "bot/Journey.h"
+#include "bot/JourneyPage.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
 #include "game/MenuManager.h"
@@ -70,6 +71,7 @@ struct StoryOptions {
     std::string policy = "good";
     std::string ads = "watch";
     std::string levels;
+    std::string report;
 };
 
 int RunStory(const Options& options, const StoryOptions& story) {
@@ -94,7 +96,10 @@ int RunStory(const Options& options, const StoryOptions& story) {
     const double start = engine.GetClock().realtime;
     int shown = 0;
     kiko::bot::Player player(engine, *std::move(settings));
+    kiko::bot::JourneyTrace trace;
+    const bool tracing = !story.report.empty();
     const int status = kiko::bot::PlayJourney(engine, player, seconds, [&] {
+        if (tracing) trace.BeforeFrame(engine, player.Report());
         kiko::app::StepFrame(engine, session.FrameSeconds());
         const int tenth = static_cast<int>(std::floor((engine.GetClock().realtime - start) / seconds * 10 + 1e-6));
         if (!progress || tenth <= shown) return;
@@ -109,6 +114,14 @@ int RunStory(const Options& options, const StoryOptions& story) {
     if (!engine.DataErrors().empty()) {
         std::cerr << "kiko: bad game data: " << engine.DataErrors().front() << '\n';
         return kBadData;
+    }
+    if (tracing) {
+        trace.End(engine, player.Report());
+        std::string error;
+        if (!kiko::bot::WriteJourneyPage(story.report, player.Report(), trace, error)) {
+            std::cerr << "kiko story: " << error << '\n';
+            return kFailed;
+        }
     }
     return status;
 }
@@ -196,6 +209,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     story->add_option("--levels", storyOptions.levels,
                       "The level indices to play (such as 0,10-12); the others are skipped (default: all)");
+    story->add_option("--report", storyOptions.report,
+                      "Also write a page (HTML with SVG charts) of the levels, the frame times and the coins and ads");
 
     kiko::app::PlayOptions playOptions;
     CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");
