@@ -99,16 +99,12 @@ public:
     void Update() override { x += kiko::Time::deltaTime(); }
 };
 
-constexpr int kSteppers = 10000;
-
-/// 10,000 behaviours with an Update on 1,000 objects, all started.
+/// N behaviours with an Update, one on each of N objects, all started.
 class StepperScene {
 public:
-    StepperScene() : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
-        for (int i = 0; i < kSteppers / 10; ++i) {
-            kiko::GameObject& o = kiko::GameObject::Create("O");
-            for (int j = 0; j < 10; ++j) steppers.push_back(&o.AddComponent<Stepper>());
-        }
+    explicit StepperScene(std::int64_t count) : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
+        for (std::int64_t i = 0; i < count; ++i)
+            steppers.push_back(&kiko::GameObject::Create("O").AddComponent<Stepper>());
         m_engine.Frame(kFrame);
     }
     kiko::Engine& Engine() { return m_engine; }
@@ -119,24 +115,25 @@ private:
     kiko::Engine m_engine;
 };
 
-// The engine's whole frame over the scene: what it adds to the calls themselves.
-void BM_EngineUpdate10k(benchmark::State& state) {
-    StepperScene scene;
+// The engine's whole frame over the scene: what it adds to the calls themselves. Per item, it
+// should stay flat from 1k to 100k.
+void BM_EngineUpdate(benchmark::State& state) {
+    StepperScene scene(state.range(0));
     for (auto _ : state) scene.Engine().Frame(kFrame);
-    state.SetItemsProcessed(state.iterations() * kSteppers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineUpdate10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same Update calls made by hand through the base class, the floor for the pass above.
-void BM_VirtualUpdate10k(benchmark::State& state) {
-    StepperScene scene;
+void BM_VirtualUpdate(benchmark::State& state) {
+    StepperScene scene(state.range(0));
     for (auto _ : state) {
         for (kiko::Behaviour* b : scene.steppers) b->Update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kSteppers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_VirtualUpdate10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // ---- Finds and activation in steady play -----------------------------------------------------
 

@@ -212,7 +212,7 @@ void ObjectStore::Enable(Behaviour& b) {
     for (int list = 0; list < Behaviour::kFrameLists; ++list) {
         if (!(b.m_frameCallbacks & (1 << list))) continue;
         b.m_listIndex[list] = static_cast<int>(m_frameLists[list].size());
-        m_frameLists[list].push_back(&b);
+        m_frameLists[list].push_back(FrameEntry{&b, b.m_started ? b.m_type : nullptr});
     }
     if (!b.m_started && !b.m_startQueued) {
         b.m_startQueued = true;
@@ -225,7 +225,7 @@ void ObjectStore::Disable(Behaviour& b) {
     b.m_live = false;
     for (int list = 0; list < Behaviour::kFrameLists; ++list) {
         if (b.m_listIndex[list] < 0) continue;
-        m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])] = nullptr;
+        m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])] = FrameEntry{};
         b.m_listIndex[list] = -1;
         m_listsDirty = true;
     }
@@ -466,19 +466,25 @@ void ObjectStore::RunStarts() {
         if (!b) continue;
         b->m_startQueued = false;
         if (b->m_live && !b->m_started) {
-            b->m_started = true;
+            MarkStarted(*b);
             Guard([b] { b->Start(); }, {b->Type().name, "Start"});
         }
     }
     m_startScratch.clear();
 }
 
+void ObjectStore::MarkStarted(Behaviour& b) {
+    b.m_started = true;
+    for (int list = 0; list < Behaviour::kFrameLists; ++list)
+        if (b.m_listIndex[list] >= 0) m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])].type = b.m_type;
+}
+
 void ObjectStore::CompactLists() {
     if (!m_listsDirty) return;
     for (auto& entries : m_frameLists) {
-        std::erase(entries, nullptr);
+        std::erase_if(entries, [](const FrameEntry& e) { return e.behaviour == nullptr; });
         const int list = static_cast<int>(&entries - m_frameLists);
-        for (std::size_t i = 0; i < entries.size(); ++i) entries[i]->m_listIndex[list] = static_cast<int>(i);
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].behaviour->m_listIndex[list] = static_cast<int>(i);
     }
     m_listsDirty = false;
 }

@@ -117,7 +117,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_roots;       // the running scene
     std::vector<std::unique_ptr<GameObject>> m_prototypes;  // templates and objects being built
-    std::vector<Behaviour*> m_frameLists[Behaviour::kFrameLists];
+    // The live components of each per-frame callback in the order they were enabled, with what
+    // the pass needs beside them, so that it touches a component only to call it.
+    struct FrameEntry {
+        Behaviour* behaviour = nullptr;     // null: disabled since, dropped at the frame's end
+        const TypeInfoBase* type = nullptr;  // set once the component has started (and is called)
+    };
+    void MarkStarted(Behaviour& b);
+
+    std::vector<FrameEntry> m_frameLists[Behaviour::kFrameLists];
     bool m_listsDirty = false;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<Behaviour>> m_startScratch;
@@ -138,21 +146,18 @@ template <void (Behaviour::*Callback)()>
 void ObjectStore::RunFrameList(int list, const char* name) {
     // Components enabled during the pass join at the next frame; disabled ones leave a null.
     // One guard spans the loop, so a call costs its load and its call: what escapes a callback
-    // is reported with the type noted before the call (the callback may have destroyed its
-    // component) and the loop goes on after it.
+    // is reported with the type its entry keeps (the callback may have destroyed its component)
+    // and the loop goes on after it.
     const std::size_t n = m_frameLists[list].size();
     std::size_t i = 0;
-    const TypeInfoBase* type = nullptr;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                Behaviour* b = m_frameLists[list][i];
-                if (!b || !b->m_started) continue;
-                type = b->m_type;
-                (b->*Callback)();
+                const FrameEntry& entry = m_frameLists[list][i];
+                if (entry.type) (entry.behaviour->*Callback)();
             }
         } catch (...) {
-            ReportException({type->name, name});
+            ReportException({m_frameLists[list][i].type->name, name});
             ++i;
         }
     }
