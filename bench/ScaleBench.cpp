@@ -99,16 +99,12 @@ public:
     void Update() override { x += kiko::Time::deltaTime(); }
 };
 
-constexpr int kSteppers = 10000;
-
-/// 10,000 behaviours with an Update on 1,000 objects, all started.
+/// N behaviours with an Update, one on each of N objects, all started.
 class StepperScene {
 public:
-    StepperScene() : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
-        for (int i = 0; i < kSteppers / 10; ++i) {
-            kiko::GameObject& o = kiko::GameObject::Create("O");
-            for (int j = 0; j < 10; ++j) steppers.push_back(&o.AddComponent<Stepper>());
-        }
+    explicit StepperScene(std::int64_t count) : m_engine(kiko::EngineConfig{m_assets.Path(), {}, {}, {}, {}}) {
+        for (std::int64_t i = 0; i < count; ++i)
+            steppers.push_back(&kiko::GameObject::Create("O").AddComponent<Stepper>());
         m_engine.Frame(kFrame);
     }
     kiko::Engine& Engine() { return m_engine; }
@@ -119,24 +115,25 @@ private:
     kiko::Engine m_engine;
 };
 
-// The engine's whole frame over the scene: what it adds to the calls themselves.
-void BM_EngineUpdate10k(benchmark::State& state) {
-    StepperScene scene;
+// The engine's whole frame over the scene: what it adds to the calls themselves. Per item, it
+// should stay flat from 1k to 100k.
+void BM_EngineUpdate(benchmark::State& state) {
+    StepperScene scene(state.range(0));
     for (auto _ : state) scene.Engine().Frame(kFrame);
-    state.SetItemsProcessed(state.iterations() * kSteppers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EngineUpdate10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same Update calls made by hand through the base class, the floor for the pass above.
-void BM_VirtualUpdate10k(benchmark::State& state) {
-    StepperScene scene;
+void BM_VirtualUpdate(benchmark::State& state) {
+    StepperScene scene(state.range(0));
     for (auto _ : state) {
         for (kiko::Behaviour* b : scene.steppers) b->Update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kSteppers);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_VirtualUpdate10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualUpdate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // ---- Finds and activation in steady play -----------------------------------------------------
 
@@ -221,5 +218,39 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
     btAlignedAllocSetCustom(nullptr, nullptr);
 }
 BENCHMARK(BM_SteadyPhysicsFrameAllocations)->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+// ---- Many bodies: what sleeps costs nothing ----------------------------------------------------
+
+// 10,000 crates resting on one ground in a 100 × 100 grid, 2 m apart: a frame once they have all
+// fallen asleep, against one in which each is woken just before the frame (so every body and
+// every pair with the ground is simulated).
+void BM_PhysicsFrame10kCrates(benchmark::State& state) {
+    const bool asleep = state.range(0) == 1;
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    kiko::GameObject& ground = kiko::GameObject::Create("Ground");
+    ground.AddComponent<kiko::BoxCollider>().size = {220, 1, 220};
+    ground.transform.SetPosition({0, -0.5f, 0});
+    std::vector<kiko::Rigidbody*> crates;
+    for (int i = 0; i < 10000; ++i) {
+        kiko::GameObject& crate = kiko::GameObject::Create("Crate");
+        crate.transform.SetPosition({2.0f * static_cast<float>(i % 100) - 100, 0.5f, 2.0f * static_cast<float>(i / 100) - 100});
+        crate.AddComponent<kiko::BoxCollider>();
+        crates.push_back(&crate.AddComponent<kiko::Rigidbody>());
+    }
+    engine.RunFor(4, kFrame);  // settled and asleep
+    for (auto _ : state) {
+        if (!asleep) {
+            state.PauseTiming();
+            for (kiko::Rigidbody* crate : crates) crate->WakeUp();
+            state.ResumeTiming();
+        }
+        engine.Frame(kFrame);
+    }
+    std::size_t sleeping = 0;
+    for (const kiko::Rigidbody* crate : crates) sleeping += crate->IsSleeping() ? 1 : 0;
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+}
+BENCHMARK(BM_PhysicsFrame10kCrates)->ArgName("asleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

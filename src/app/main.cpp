@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "app/Stop.h"
 #include "bot/Journey.h"
+#include "bot/JourneyPage.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
 #include "game/MenuManager.h"
@@ -97,6 +98,7 @@ struct StoryOptions {
     std::string policy = "good";
     std::string ads = "watch";
     std::string levels;
+    std::string report;
 };
 
 int RunStory(Options options, const StoryOptions& story) {
@@ -115,10 +117,16 @@ int RunStory(Options options, const StoryOptions& story) {
         return kFailed;
     }
     kiko::bot::Player player(engine, *std::move(settings));
+    kiko::bot::JourneyTrace trace;
+    const bool tracing = !story.report.empty();
     // On a terminal, a line for each level passed.
     const int status = kiko::bot::PlayJourney(
-        engine, player, seconds, [&] { kiko::app::StepFrame(engine, session.FrameSeconds()); }, std::cout, std::cerr,
-        isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
+        engine, player, seconds,
+        [&] {
+            if (tracing) trace.BeforeFrame(engine, player.Report());
+            kiko::app::StepFrame(engine, session.FrameSeconds());
+        },
+        std::cout, std::cerr, isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
     // Error level holds the game's own information lines as well as faults, so the count says so.
     std::cout << fmt::format("story: {:.1f} s in {} frames; scene {} {}; {} log lines, {} warnings, {} game error lines\n",
                              engine.GetClock().realtime, engine.GetClock().frameCount, engine.ActiveSceneIndex(),
@@ -127,6 +135,14 @@ int RunStory(Options options, const StoryOptions& story) {
     if (!engine.DataErrors().empty()) {
         std::cerr << "kiko: bad game data: " << engine.DataErrors().front() << '\n';
         return kBadData;
+    }
+    if (tracing) {
+        trace.End(engine, player.Report());
+        std::string error;
+        if (!kiko::bot::WriteJourneyPage(story.report, player.Report(), trace, error)) {
+            std::cerr << "kiko story: " << error << '\n';
+            return kFailed;
+        }
     }
     return status;
 }
@@ -215,6 +231,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     story->add_option("--levels", storyOptions.levels,
                       "The level indices to play (such as 0,10-12); the others are skipped (default: all)");
+    story->add_option("--report", storyOptions.report,
+                      "Also write a page (HTML with SVG charts) of the levels, the frame times and the coins and ads");
 
     kiko::app::PlayOptions playOptions;
     CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");

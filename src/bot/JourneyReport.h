@@ -58,6 +58,9 @@ public:
     [[nodiscard]] const std::vector<LevelRow>& Rows() const { return m_rows; }
     /// Levels passed so far: won or skipped (a failed visit is played again).
     [[nodiscard]] int LevelsPassed() const { return m_passed; }
+    /// The full-screen ads seen and the rewarded ads watched to their end, over the whole journey.
+    [[nodiscard]] const std::map<ads::AdFormat, int>& AdsShown() const { return m_adsShown; }
+    [[nodiscard]] int RewardedEarned() const { return m_rewardedEarned; }
     [[nodiscard]] int Coins() const { return m_coins; }
     [[nodiscard]] int Characters() const { return m_characters; }
     [[nodiscard]] const std::map<std::string, int>& Events() const { return m_events; }

@@ -58,6 +58,7 @@ std::unique_ptr<GameObject> ObjectStore::Detach(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     object.transform.m_parent = nullptr;
+    object.transform.Changed();
     return owned;
 }
 
@@ -70,6 +71,7 @@ GameObject& ObjectStore::Place(std::unique_ptr<GameObject> object, Transform* pa
     GameObject& ref = *object;
     SetInScene(ref, parent ? parent->Owner().m_inScene : inScene);
     ref.transform.m_parent = parent;
+    ref.transform.Changed();
     if (parent)
         parent->m_children.push_back(std::move(object));
     else
@@ -93,6 +95,7 @@ void ObjectStore::SetParent(Transform& child, Transform* parent, bool worldPosit
     if (parent) {
         SetInScene(object, parent->Owner().m_inScene);
         child.m_parent = parent;
+        child.Changed();
         parent->m_children.push_back(std::move(owned));
     } else {
         (inScene ? m_roots : m_prototypes).push_back(std::move(owned));
@@ -102,6 +105,7 @@ void ObjectStore::SetParent(Transform& child, Transform* parent, bool worldPosit
         child.SetRotation(rotation);
         child.m_localScale = math::SafeDivide(scale, parent ? parent->LossyScale() : Vector3(1));
     }
+    child.Changed();
     const bool now = object.ActiveInHierarchy();
     if (was && !now)
         Deactivate(object);
@@ -208,7 +212,7 @@ void ObjectStore::Enable(Behaviour& b) {
     for (int list = 0; list < Behaviour::kFrameLists; ++list) {
         if (!(b.m_frameCallbacks & (1 << list))) continue;
         b.m_listIndex[list] = static_cast<int>(m_frameLists[list].size());
-        m_frameLists[list].push_back(&b);
+        m_frameLists[list].push_back(FrameEntry{&b, b.m_started ? b.m_type : nullptr});
     }
     if (!b.m_started && !b.m_startQueued) {
         b.m_startQueued = true;
@@ -221,7 +225,7 @@ void ObjectStore::Disable(Behaviour& b) {
     b.m_live = false;
     for (int list = 0; list < Behaviour::kFrameLists; ++list) {
         if (b.m_listIndex[list] < 0) continue;
-        m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])] = nullptr;
+        m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])] = FrameEntry{};
         b.m_listIndex[list] = -1;
         m_listsDirty = true;
     }
@@ -462,19 +466,25 @@ void ObjectStore::RunStarts() {
         if (!b) continue;
         b->m_startQueued = false;
         if (b->m_live && !b->m_started) {
-            b->m_started = true;
+            MarkStarted(*b);
             Guard([b] { b->Start(); }, {b->Type().name, "Start"});
         }
     }
     m_startScratch.clear();
 }
 
+void ObjectStore::MarkStarted(Behaviour& b) {
+    b.m_started = true;
+    for (int list = 0; list < Behaviour::kFrameLists; ++list)
+        if (b.m_listIndex[list] >= 0) m_frameLists[list][static_cast<std::size_t>(b.m_listIndex[list])].type = b.m_type;
+}
+
 void ObjectStore::CompactLists() {
     if (!m_listsDirty) return;
     for (auto& entries : m_frameLists) {
-        std::erase(entries, nullptr);
+        std::erase_if(entries, [](const FrameEntry& e) { return e.behaviour == nullptr; });
         const int list = static_cast<int>(&entries - m_frameLists);
-        for (std::size_t i = 0; i < entries.size(); ++i) entries[i]->m_listIndex[list] = static_cast<int>(i);
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].behaviour->m_listIndex[list] = static_cast<int>(i);
     }
     m_listsDirty = false;
 }

@@ -117,7 +117,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_roots;       // the running scene
     std::vector<std::unique_ptr<GameObject>> m_prototypes;  // templates and objects being built
-    std::vector<Behaviour*> m_frameLists[Behaviour::kFrameLists];
+    // The live components of each per-frame callback in the order they were enabled, with what
+    // the pass needs beside them, so that it touches a component only to call it.
+    struct FrameEntry {
+        Behaviour* behaviour = nullptr;     // null: disabled since, dropped at the frame's end
+        const TypeInfoBase* type = nullptr;  // set once the component has started (and is called)
+    };
+    void MarkStarted(Behaviour& b);
+
+    std::vector<FrameEntry> m_frameLists[Behaviour::kFrameLists];
     bool m_listsDirty = false;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<Behaviour>> m_startScratch;
@@ -137,10 +145,21 @@ private:
 template <void (Behaviour::*Callback)()>
 void ObjectStore::RunFrameList(int list, const char* name) {
     // Components enabled during the pass join at the next frame; disabled ones leave a null.
+    // One guard spans the loop, so a call costs its load and its call: what escapes a callback
+    // is reported with the type its entry keeps (the callback may have destroyed its component)
+    // and the loop goes on after it.
     const std::size_t n = m_frameLists[list].size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = m_frameLists[list][i];
-        if (b && b->m_started) Guard([b] { (b->*Callback)(); }, {b->Type().name, name});
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                const FrameEntry& entry = m_frameLists[list][i];
+                if (entry.type) (entry.behaviour->*Callback)();
+            }
+        } catch (...) {
+            ReportException({m_frameLists[list][i].type->name, name});
+            ++i;
+        }
     }
 }
 

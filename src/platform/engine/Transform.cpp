@@ -68,21 +68,38 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-Vector3 Transform::Position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
-}
-
 void Transform::SetPosition(const Vector3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Changed();
 }
-
-Quaternion Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(const Quaternion& world) {
     m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->Rotation()) * world : world);
+    Changed();
 }
 
-Vector3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
+void Transform::MarkStale() {
+    m_stale = true;
+    for (const auto& child : m_children) child->transform.Changed();
+}
+
+void Transform::Recompute() const {
+    const glm::mat3 local = glm::mat3_cast(m_localRotation) *
+                            glm::mat3(m_localScale.x, 0, 0, 0, m_localScale.y, 0, 0, 0, m_localScale.z);
+    if (m_parent) {
+        m_parent->Refresh();
+        m_worldPosition = m_parent->m_worldPosition + m_parent->m_linear * m_localPosition;
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_linear = m_parent->m_linear * local;
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_linear = local;
+        m_lossyScale = m_localScale;
+    }
+    m_stale = false;
+}
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
     const Vector3 direction = worldTarget - Position();
@@ -96,10 +113,12 @@ void Transform::Translate(const Vector3& offset, bool selfSpace) {
 
 void Transform::Rotate(const Vector3& degrees, bool selfSpace) {
     const Quaternion turn = math::Euler(degrees);
-    if (selfSpace)
+    if (selfSpace) {
         m_localRotation = glm::normalize(m_localRotation * turn);
-    else
+        Changed();
+    } else {
         SetRotation(turn * Rotation());
+    }
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -107,11 +126,6 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
     const Quaternion turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     SetPosition(point + turn * (Position() - point));
     SetRotation(turn * Rotation());
-}
-
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-    const Vector3 inParent = m_localPosition + m_localRotation * (m_localScale * local);
-    return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -1,6 +1,11 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, and the ordered list of
 // its children, which the transform owns.
+//
+// World values are cached: a change of local values (or of the parent) marks the transform and
+// every transform below it stale, and the next read recomputes the stale ones from the nearest
+// fresh ancestor down. A transform that is stale has only stale transforms below it, so marking
+// stops where the marks already are and a steady frame pays for what moved.
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -43,23 +48,44 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
     [[nodiscard]] Vector3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Changed();
+    }
     [[nodiscard]] Quaternion LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& r) { m_localRotation = glm::normalize(r); }
+    void SetLocalRotation(const Quaternion& r) {
+        m_localRotation = glm::normalize(r);
+        Changed();
+    }
     [[nodiscard]] Vector3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Changed();
+    }
     [[nodiscard]] Vector3 LocalEulerAngles() const { return math::EulerAngles(m_localRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        m_localRotation = math::Euler(degrees);
+        Changed();
+    }
 
-    /// World-space values, derived through the parents.
-    [[nodiscard]] Vector3 Position() const;
+    /// World-space values, derived through the parents (cached until something above changes).
+    [[nodiscard]] Vector3 Position() const {
+        Refresh();
+        return m_worldPosition;
+    }
     void SetPosition(const Vector3& world);
-    [[nodiscard]] Quaternion Rotation() const;
+    [[nodiscard]] Quaternion Rotation() const {
+        Refresh();
+        return m_worldRotation;
+    }
     void SetRotation(const Quaternion& world);
     [[nodiscard]] Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
     /// The world scale, ignoring any shear from rotated non-uniform parents.
-    [[nodiscard]] Vector3 LossyScale() const;
+    [[nodiscard]] Vector3 LossyScale() const {
+        Refresh();
+        return m_lossyScale;
+    }
 
     [[nodiscard]] Vector3 Forward() const { return Rotation() * math::forward; }
     [[nodiscard]] Vector3 Right() const { return Rotation() * math::right; }
@@ -75,7 +101,10 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
 
     /// Maps a point or direction between this transform's local space and world space.
-    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const;
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const {
+        Refresh();
+        return m_worldPosition + m_linear * local;
+    }
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const;
     [[nodiscard]] Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
     [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& world) const {
@@ -90,12 +119,30 @@ private:
     friend class Engine;
     friend class ObjectStore;
 
+    /// Marks the world values of this transform and of everything below it stale.
+    void Changed() {
+        if (!m_stale) MarkStale();
+    }
+    void MarkStale();
+    /// Recomputes the world values when they are stale.
+    void Refresh() const {
+        if (m_stale) Recompute();
+    }
+    void Recompute() const;
+
     GameObject& m_owner;
     Transform* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
+    // The cached world values: position, rotation, the 3×3 map of local directions (rotations and
+    // scales of the chain, shear included) and the lossy scale.
+    mutable Vector3 m_worldPosition{0, 0, 0};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable glm::mat3 m_linear{1};
+    mutable Vector3 m_lossyScale{1, 1, 1};
+    mutable bool m_stale = true;
 };
 
 }  // namespace kiko

@@ -5,7 +5,8 @@
 // A pair starts touching when its nearest point is at most 0 m apart (triggers: a true overlap,
 // which the bounding-box tests of the broad phase alone cannot tell) or at most the contact offset
 // (solids), and stays touching while Bullet keeps any point for it. Pairs are kept sorted by the
-// colliders' join order, so the callbacks come in a repeatable order.
+// colliders' join order, so the callbacks come in a repeatable order. A manifold that Bullet did
+// not test (both sides asleep or static through the step) is not read: its pair keeps its state.
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -30,6 +31,17 @@ bool SamePair(const detail::PairState& s, const detail::ContactRecord& r) {
     return s.low == r.low && s.high == r.high;
 }
 
+const btCollisionObject* BulletObject(const ColliderProxy& proxy) {
+    return proxy.object ? proxy.object.get() : proxy.entry->body.get();
+}
+
+// A pair that Bullet did not test keeps its state while a sleeping body is still part of it (a
+// collider that lost its Rigidbody leaves pairs that no longer count).
+bool Frozen(const detail::PairState& s) {
+    return (s.low->entry->body || s.high->entry->body) && detail::Frozen(BulletObject(*s.low)) &&
+           detail::Frozen(BulletObject(*s.high));
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::InWorld(const Ref<Collider>& ref, std::uint32_t id) {
@@ -48,6 +60,7 @@ void PhysicsWorld::Impl::GatherContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (detail::Frozen(m->getBody0()) && detail::Frozen(m->getBody1())) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);
             ColliderProxy* a = detail::ProxyOf(m->getBody0(), point.m_index0);
@@ -88,7 +101,10 @@ void PhysicsWorld::Impl::GatherContacts() {
     while (r < records.size() || s < pairs.size()) {
         if (s < pairs.size() &&
             (r == records.size() || Before(pairs[s].low, pairs[s].high, records[r].low, records[r].high))) {
-            if (pairs[s].trigger) push(EventKind::TriggerExit, *pairs[s].low, *pairs[s].high);
+            if (Frozen(pairs[s]))
+                nextPairs.push_back(pairs[s]);
+            else if (pairs[s].trigger)
+                push(EventKind::TriggerExit, *pairs[s].low, *pairs[s].high);
             ++s;
             continue;
         }

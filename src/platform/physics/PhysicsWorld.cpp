@@ -54,6 +54,12 @@ ColliderProxy* ProxyOf(const btCollisionObject* object, int index) {
     return children.size() == 1 ? children.front() : nullptr;
 }
 
+bool Frozen(const btCollisionObject* object) {
+    if (!object || object->isActive()) return false;
+    const PhysicsEntry* entry = EntryOf(object);
+    return !entry || !entry->justSlept;
+}
+
 PhysicsEntry* EntryOf(const btCollisionObject* object) {
     if (!object) return nullptr;
     if (object->getUserIndex() == kProxyTag) return static_cast<ColliderProxy*>(object->getUserPointer())->entry;
@@ -465,6 +471,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry, const btTransform& pose)
     }
     const int mask = solids.empty() ? 0 : (detail::kStaticGroup | detail::kBodyGroup | detail::kQueryGroup);
     world.addRigidBody(&body, detail::kBodyGroup, mask);
+    entry.awake = true;
     entry.writtenPosition = entry.position;
     entry.writtenRotation = entry.rotation;
     if (!entry.kinematic) {
@@ -616,7 +623,12 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsEntry& entry) {
         wake = true;
     }
     const auto dt = static_cast<float>(engine.GetClock().fixedDeltaTime);
-    body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+    if (all || !Same(rb.drag, entry.drag) || !Same(rb.angularDrag, entry.angularDrag) || !Same(dt, entry.dampingStep)) {
+        entry.drag = rb.drag;
+        entry.angularDrag = rb.angularDrag;
+        entry.dampingStep = dt;
+        body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+    }
     if (wake) body.activate(true);
 }
 
@@ -648,7 +660,11 @@ void PhysicsWorld::Impl::Place(PhysicsEntry& entry, const btTransform& pose) {
 
 void PhysicsWorld::Impl::WriteBack() {
     for (auto& entry : entries) {
-        if (!entry->Dynamic() || !entry->body->isActive()) continue;
+        if (!entry->Dynamic()) continue;
+        const bool awake = entry->body->isActive();
+        entry->justSlept = entry->awake && !awake;
+        entry->awake = awake;
+        if (!awake) continue;
         const btTransform pose = entry->body->getWorldTransform() * entry->principalInverse;
         Transform& t = entry->object->transform;
         t.SetPosition(detail::FromBullet(pose.getOrigin()));

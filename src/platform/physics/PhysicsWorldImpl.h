@@ -101,8 +101,15 @@ struct PhysicsEntry {
     float mass = 0;
     bool useGravity = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    float drag = 0;               // the drags and step that `Damping` last turned into Bullet's
+    float angularDrag = 0;
+    float dampingStep = 0;
     bool settingsApplied = false;  // false: the next ApplySettings sets everything
     bool massReported = false;
+    // Whether a dynamic body was awake after the last step, and whether it fell asleep in this
+    // one: contacts of pairs whose sides all slept through the step are not read again.
+    bool awake = true;
+    bool justSlept = false;
     btVector3 preStepVelocity{0, 0, 0};
 
     [[nodiscard]] bool Dynamic() const { return body && !kinematic; }
@@ -111,6 +118,10 @@ struct PhysicsEntry {
 /// Bullet's user index on our objects, telling what the user pointer points at.
 inline constexpr int kProxyTag = 1;
 inline constexpr int kEntryTag = 2;
+
+/// True when Bullet did not test `object` in the last step and nothing about it changed since it
+/// was last read: it is asleep (or static) and did not just fall asleep.
+[[nodiscard]] bool Frozen(const btCollisionObject* object);
 
 /// The collider of a Bullet object (child `index` of a body's compound), or nullptr.
 [[nodiscard]] ColliderProxy* ProxyOf(const btCollisionObject* object, int index);

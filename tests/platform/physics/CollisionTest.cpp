@@ -117,6 +117,25 @@ TEST_F(Collisions, MovingAndRestingBodiesReportOneCollisionPerTouchingCollider) 
     EXPECT_EQ(groundLog.collisions[2].collider, &legB);
 }
 
+TEST_F(Collisions, ABodyWokenFromSleepKeepsTheContactsItSleptIn) {
+    // Pairs that slept through a step are not read again; their contacts must not end or start.
+    GameObject& ground = Ground();
+    auto& groundLog = ground.AddComponent<ContactRecorder>();
+    GameObject& crate = Object("Crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    auto& crateBody = Body(crate);
+    auto& crateLog = crate.AddComponent<ContactRecorder>();
+    Seconds(4);
+    ASSERT_TRUE(crateBody.IsSleeping());
+    GameObject& ball = Object("Ball", {-4, 0.5f, 0});
+    Sphere(ball, 0.5f);
+    Body(ball).SetVelocity({4, 0, 0});
+    Seconds(2);
+    EXPECT_GT(crate.transform.Position().x, 0.05f);  // hit and pushed
+    EXPECT_THAT(groundLog.events, ElementsAre("collision Crate", "collision Ball"));
+    EXPECT_THAT(crateLog.events, ElementsAre("collision Ground", "collision Ball"));
+}
+
 TEST_F(Collisions, StaticCollidersAndTriggersDoNotCollide) {
     GameObject& wall = Object("Wall", {0, 0, 0});
     Box(wall, {1, 1, 1});
