@@ -488,16 +488,22 @@ void Driver::PrintMemory() const {
     const PrefsStore* prefs = m_engine.Prefs();
     const auto size = [](const std::filesystem::path& file) {
         std::error_code ec;
-        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        const std::uintmax_t bytes = file.empty() ? 0 : std::filesystem::file_size(file, ec);
         return ec ? std::uintmax_t{0} : bytes;
+    };
+    // A file and the older one its rotation keeps.
+    const auto rotated = [&](const std::filesystem::path& file) {
+        return file.empty() ? std::uintmax_t{0} : size(file) + size(std::filesystem::path(file) += ".1");
     };
     std::filesystem::path wal = prefs ? prefs->File() : std::filesystem::path{};
     wal += "-wal";
+    const std::filesystem::path& profile = m_engine.Config().profile;
     m_out << fmt::format("memory: rss {} KiB, log capture {} lines, analytics capture {} events, prefs.db {} bytes "
-                         "and its log {} bytes\n",
+                         "and its log {} bytes, kiko.log {} bytes, analytics.jsonl {} bytes\n",
                          ResidentBytes() / 1024, Log::Captured().size(),
                          m_engine.Service<AnalyticsRecorder>().Events().size(), prefs ? size(prefs->File()) : 0,
-                         prefs ? size(wal) : 0);
+                         prefs ? size(wal) : 0, profile.empty() ? 0 : rotated(profile / "kiko.log"),
+                         profile.empty() ? 0 : rotated(profile / "analytics.jsonl"));
 }
 
 DriverResult Driver::Call(const Line& line) {

@@ -160,7 +160,8 @@ TEST_F(DriverTest, ARepeatBlockRunsItsLinesNTimesNestedOrNot) {
     EXPECT_EQ(Count().count, 12);  // three passes of 2 + 1 + 1
     EXPECT_EQ(engine->GetClock().frameCount, 3);
     EXPECT_THAT(out.str(), ::testing::MatchesRegex("memory: rss [1-9][0-9]* KiB, log capture [0-9]+ lines, analytics capture 0 "
-                                                   "events, prefs.db [0-9]+ bytes and its log [0-9]+ bytes\n"));
+                                                   "events, prefs.db [0-9]+ bytes and its log [0-9]+ bytes, "
+                                                   "kiko.log [0-9]+ bytes, analytics.jsonl [0-9]+ bytes\n"));
 }
 
 TEST_F(DriverTest, TheWholeScriptIsCheckedBeforeItsFirstLinePlays) {
