@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <unistd.h>
@@ -58,6 +59,32 @@ void WritePng(const std::filesystem::path& file, const Image& image) {
         ::unlink(temporary.c_str());
         throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), std::strerror(error)));
     }
+}
+
+std::optional<Image> ReadPicture(const std::filesystem::path& file, std::string& why) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // The header first: a small file may claim a picture too large to hold.
+    if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return std::nullopt;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        why = fmt::format("{}x{} pixels, past {} a side", width, height, kMaxPictureSide);
+        return std::nullopt;
+    }
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return std::nullopt;
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return image;
 }
 
 Window::Window(const Settings& settings) {
