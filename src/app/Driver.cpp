@@ -52,6 +52,25 @@ std::optional<N> Number(const std::string& text) {
 
 std::string Quote(std::string_view text) { return fmt::format("\"{}\"", text); }
 
+// The ranges of the driver's durations and counts: past them a run would never end or the
+// clocks would overflow, so a value outside is a malformed line.
+constexpr double kMaxSeconds = 1e7;
+constexpr int kMaxCount = 1'000'000'000;
+constexpr const char* kSecondsRange = "a number of seconds from 0 to 10000000";
+constexpr const char* kCountRange = "a whole number from 0 to 1000000000";
+
+std::optional<double> Seconds(const std::string& text) {
+    const std::optional<double> seconds = Number<double>(text);
+    if (!seconds || !(*seconds >= 0 && *seconds <= kMaxSeconds)) return std::nullopt;
+    return seconds;
+}
+
+std::optional<int> Count(const std::string& text) {
+    const std::optional<int> count = Number<int>(text);
+    if (!count || *count < 0 || *count > kMaxCount) return std::nullopt;
+    return count;
+}
+
 }  // namespace
 
 std::string Driver::Line::Rest(std::size_t index) const {
@@ -226,15 +245,15 @@ DriverResult Driver::Execute(const Line& line) {
 
     if (command == "run") {
         if (n != 2) return Malformed(line, "expected: run SECONDS");
-        auto seconds = Number<double>(t[1].text);
-        if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "SECONDS must be a number >= 0");
+        const auto seconds = Seconds(t[1].text);
+        if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
         if (!m_dry) RunFrames(m_engine, *seconds, m_frame);
         return {};
     }
     if (command == "repeat") {
         // The block up to the matching end runs N times; Run does the looping.
-        const std::optional<int> count = n == 2 ? Number<int>(t[1].text) : std::nullopt;
-        if (!count || *count < 0) return Malformed(line, "expected: repeat N (a whole number >= 0), the block closed by end");
+        const std::optional<int> count = n == 2 ? Count(t[1].text) : std::nullopt;
+        if (!count) return Malformed(line, fmt::format("expected: repeat N ({}), the block closed by end", kCountRange));
         return {};
     }
     if (command == "end") {
@@ -243,8 +262,8 @@ DriverResult Driver::Execute(const Line& line) {
     }
     if (command == "frames") {
         if (n != 2) return Malformed(line, "expected: frames N");
-        auto frames = Number<int>(t[1].text);
-        if (!frames || *frames < 0) return Malformed(line, "N must be a whole number >= 0");
+        const auto frames = Count(t[1].text);
+        if (!frames) return Malformed(line, fmt::format("N must be {}", kCountRange));
         for (int f = 0; f < *frames && !m_dry; ++f) Frame();
         return {};
     }
@@ -316,9 +335,8 @@ DriverResult Driver::Execute(const Line& line) {
             return {};
         }
         if (what == "latency" && n == 4) {
-            auto seconds = Number<double>(t[3].text);
-            if (!seconds || *seconds < 0 || !std::isfinite(*seconds))
-                return Malformed(line, "SECONDS must be a number >= 0");
+            const auto seconds = Seconds(t[3].text);
+            if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
             if (!m_dry) ads::TestAdNetwork::Current().SetUnitLatency(t[2].text, *seconds);
             return {};
         }
@@ -440,8 +458,8 @@ DriverResult Driver::AppPlayer(const Line& line) {
         return {};
     }
     // The player leaves, the wall clock moves on while no frame runs, and the player returns.
-    auto seconds = t.size() == 3 ? Number<double>(t[2].text) : std::nullopt;
-    if (!seconds || *seconds < 0 || !std::isfinite(*seconds)) return Malformed(line, "expected: app away SECONDS (>= 0)");
+    const auto seconds = t.size() == 3 ? Seconds(t[2].text) : std::nullopt;
+    if (!seconds) return Malformed(line, fmt::format("expected: app away SECONDS ({})", kSecondsRange));
     if (m_dry) return {};
     if (m_engine.Paused()) return Failed(line, "the app is paused already (app resume first)");
     m_engine.SetFocused(false);
@@ -471,16 +489,22 @@ void Driver::PrintMemory() const {
     const PrefsStore* prefs = m_engine.Prefs();
     const auto size = [](const std::filesystem::path& file) {
         std::error_code ec;
-        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        const std::uintmax_t bytes = file.empty() ? 0 : std::filesystem::file_size(file, ec);
         return ec ? std::uintmax_t{0} : bytes;
+    };
+    // A file and the older one its rotation keeps.
+    const auto rotated = [&](const std::filesystem::path& file) {
+        return file.empty() ? std::uintmax_t{0} : size(file) + size(std::filesystem::path(file) += ".1");
     };
     std::filesystem::path wal = prefs ? prefs->File() : std::filesystem::path{};
     wal += "-wal";
+    const std::filesystem::path& profile = m_engine.Config().profile;
     m_out << fmt::format("memory: rss {} KiB, log capture {} lines, analytics capture {} events, prefs.db {} bytes "
-                         "and its log {} bytes\n",
+                         "and its log {} bytes, kiko.log {} bytes, analytics.jsonl {} bytes\n",
                          ResidentBytes() / 1024, Log::Captured().size(),
                          m_engine.Service<AnalyticsRecorder>().Events().size(), prefs ? size(prefs->File()) : 0,
-                         prefs ? size(wal) : 0);
+                         prefs ? size(wal) : 0, profile.empty() ? 0 : rotated(profile / "kiko.log"),
+                         profile.empty() ? 0 : rotated(profile / "analytics.jsonl"));
 }
 
 DriverResult Driver::Call(const Line& line) {
@@ -538,9 +562,10 @@ DriverResult Driver::Drag(const Line& line) {
         numbers = number.has_value();
         v[i] = number.value_or(0);
     }
-    if (numbers) seconds = Number<double>(t[5].text).value_or(-1);
-    if (!numbers || !(seconds >= 0) || !std::isfinite(seconds) || !std::isfinite(v[0] + v[1] + v[2] + v[3]))
-        return Malformed(line, "expected: drag X1 Y1 X2 Y2 SECONDS (screen pixels, game seconds >= 0)");
+    if (numbers) seconds = Seconds(t[5].text).value_or(-1);
+    if (!numbers || !(seconds >= 0) || !std::isfinite(v[0] + v[1] + v[2] + v[3]))
+        return Malformed(line, fmt::format("expected: drag X1 Y1 X2 Y2 SECONDS (screen pixels; {} of game time)",
+                                           kSecondsRange));
     if (m_dry) return {};
     if (seconds > 0 && m_engine.GetClock().timeScale == 0) return Failed(line, "game time is stopped (timescale 0)");
     // Finger 0 down at the start, along the straight line by game time, up at the end.

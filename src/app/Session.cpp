@@ -1,11 +1,17 @@
 #include "app/Session.h"
 
 #include "platform/engine/DataCheck.h"
+#include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace kiko::app {
@@ -18,16 +24,49 @@ std::filesystem::path DefaultProfile() {
     throw std::runtime_error("no profile folder: set --profile, XDG_DATA_HOME or HOME");
 }
 
-// Makes the folder (and missing parents) readable by its owner only.
-void MakeProfileFolder(const std::filesystem::path& folder) {
+// A session of this process ended with changes it could not save.
+bool g_progressLost = false;
+
+// Makes the folder (and missing parents) readable by its owner only; true when it was there
+// already and others may read it.
+bool MakeProfileFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return;
-    std::filesystem::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) {
+        const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+        return (fs::status(folder, ec).permissions() & others) != fs::perms::none;
+    }
+    fs::create_directories(folder, ec);
     if (ec) throw std::runtime_error(fmt::format("cannot create profile folder {}: {}", folder.string(), ec.message()));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return false;
+}
+
+// Takes the profile's lock (an advisory lock on a file in it, released by the system when the
+// process ends however it ends) and returns its descriptor; throws when another process holds
+// it. A folder where the lock file cannot be written gets no lock: nothing can be saved there.
+int LockProfile(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "kiko.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &lock) == 0) return fd;
+    const int error = errno;
+    struct flock holder {};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    const bool known = fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
+    ::close(fd);
+    if (error != EACCES && error != EAGAIN) return -1;  // a file system without locks
+    throw std::runtime_error(known ? fmt::format("the profile {} is in use by process {}", folder.string(), holder.l_pid)
+                                   : fmt::format("the profile {} is in use by another process", folder.string()));
 }
 
 }  // namespace
+
+int ExitStatus(int status) { return status == 0 && g_progressLost ? kProgressNotSaved : status; }
 
 EngineConfig DataConfig(const Options& options) {
     EngineConfig config;
@@ -53,6 +92,11 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     m_frameSeconds = 1.0 / options.frameRate;
     EngineConfig config = DataConfig(options);
 
+    // What kiko creates in the profile (and screenshots) is its owner's alone, whatever the umask.
+    umask(077);
+    // A write past the file size limit fails as a full disk does, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    bool exposed = false;
     if (options.fresh) {
         std::string pattern = (std::filesystem::temp_directory_path() / "kiko-profile-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary profile");
@@ -60,16 +104,28 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
         m_removeProfile = true;
     } else {
         m_profile = options.profile.empty() ? DefaultProfile() : std::filesystem::path(options.profile);
-        MakeProfileFolder(m_profile);
+        exposed = MakeProfileFolder(m_profile);
+        m_lock = LockProfile(m_profile);
     }
     config.prefsFile = m_profile / "prefs.db";
     config.profile = m_profile;
 
     Log::SetEcho(!options.quiet);
     Log::SetFile(m_profile / "kiko.log");
+    if (exposed)
+        Log::Warning(fmt::format("The profile folder {} can be read by other users (chmod 700 keeps it private)",
+                                 m_profile.string()));
     Random::InitState(options.seed.value_or(0));
     try {
         m_engine = std::make_unique<Engine>(config);
+        if (const std::optional<std::string> problem = m_engine->Prefs()->SaveProblem())
+            std::cerr << "kiko: progress will not be saved: " << *problem << '\n';
+        m_engine->OnPrefsClosing([](const PrefsStore& prefs) {
+            if (!prefs.HasPendingWrites()) return;
+            g_progressLost = true;
+            std::cerr << "kiko: progress not saved: " << prefs.SaveProblem().value_or("the preference file cannot be written")
+                      << '\n';
+        });
         // Every scene, template and settings file once, so that bad data stops the start.
         (void)CheckGameData(*m_engine);
         m_engine->LoadSceneNow(0);
@@ -84,6 +140,8 @@ Session::~Session() { Close(); }
 void Session::Close() {
     m_engine.reset();
     Log::SetFile({});
+    if (m_lock >= 0) ::close(m_lock);
+    m_lock = -1;
     if (m_removeProfile) {
         std::error_code ec;
         std::filesystem::remove_all(m_profile, ec);

@@ -1,6 +1,8 @@
 #pragma once
-// What `kiko story` and `kiko sim` share: the player's profile folder, the log sinks, the engine
-// and the start of the game in the first scene of the build list.
+// What `kiko story`, `kiko sim` and `kiko play` share: the player's profile folder (held by one
+// process at a time), the log sinks, the engine and the start of the game in the first scene of
+// the build list; and what the program's exit status says about the profile: 4 when progress
+// could not be saved.
 
 #include "platform/engine/Engine.h"
 
@@ -28,10 +30,20 @@ struct Options {
 /// file that is not there.
 [[nodiscard]] EngineConfig DataConfig(const Options& options);
 
+/// Exit status of a run whose progress could not be saved.
+constexpr int kProgressNotSaved = 4;
+
+/// The status the program exits with, given the command's own: kProgressNotSaved in place of 0
+/// when a session of this process ended with changes it could not save (it said why on standard
+/// error as it closed).
+[[nodiscard]] int ExitStatus(int status);
+
 class Session {
 public:
-    /// Prepares the profile and the log, starts the engine, checks the game's data and loads scene 0.
-    /// Throws std::runtime_error (bad options, no profile) or DataError (bad game data).
+    /// Prepares the profile (locked against other processes unless fresh) and the log, starts the
+    /// engine, checks the game's data and loads scene 0; says on standard error, even when the log
+    /// is quiet, when progress will not be saved. Throws std::runtime_error (bad options, no
+    /// profile, the profile in use) or DataError (bad game data).
     explicit Session(const Options& options);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -46,6 +58,7 @@ private:
 
     std::filesystem::path m_profile;
     bool m_removeProfile = false;
+    int m_lock = -1;  // the descriptor holding the profile's lock, or -1
     double m_frameSeconds;
     std::unique_ptr<Engine> m_engine;
 };

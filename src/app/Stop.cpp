@@ -8,6 +8,7 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 std::int64_t g_framesRun = 0;
 std::int64_t g_killFrame = 0;
+std::int64_t g_stopFrame = 0;
 
 extern "C" void OnStopSignal(int signal) { g_signal = signal; }
 
@@ -33,9 +34,15 @@ void ThrowIfStopped() {
 
 void KillAfterFrame(std::int64_t frame) { g_killFrame = frame; }
 
+void StopAfterFrames(std::int64_t frames) {
+    g_signal = 0;
+    g_stopFrame = frames > 0 ? g_framesRun + frames : 0;
+}
+
 void StepFrame(Engine& engine, double frameSeconds) {
     engine.Frame(frameSeconds);
     if (++g_framesRun == g_killFrame) raise(SIGKILL);
+    if (g_stopFrame != 0 && g_framesRun >= g_stopFrame) g_signal = SIGTERM;
     ThrowIfStopped();
 }
 

@@ -24,6 +24,11 @@ void ThrowIfStopped();
 /// is paused count too); 0 never.
 void KillAfterFrame(std::int64_t frame);
 
+/// Stops the run as SIGTERM would (Stopped thrown between frames) once `frames` more frames have
+/// run, clearing a stop that came before; 0 never. For a process that runs one bounded script
+/// after another (the fuzz target of scenario runs).
+void StopAfterFrames(std::int64_t frames);
+
 /// Runs one frame of `frameSeconds`, then checks for a stop signal.
 void StepFrame(Engine& engine, double frameSeconds);
 /// Runs frames until `seconds` of real time have passed (as Engine::RunFor), checking for a stop

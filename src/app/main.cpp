@@ -1,8 +1,9 @@
 // kiko: the game headless (story), the scenario driver (sim), the data check (check) and the
 // window (play).
 //
-// Exit status: 0 done; 1 a bad option, an unreadable script or a failed line; 2 a malformed
-// script line; 3 bad game data; 128 + N stopped by signal N (SIGINT, SIGTERM).
+// Exit status: 0 done; 1 a bad option, an unreadable script, a failed line or a profile in use;
+// 2 a malformed script line; 3 bad game data; 4 done, but progress could not be saved; 128 + N
+// stopped by signal N (SIGINT, SIGTERM).
 
 #include "ads/ConnectionManager.h"
 #include "app/Driver.h"
@@ -277,7 +278,7 @@ int main(int argc, char** argv) {
                                     : RunStory(options, storyOptions);
         // A signal that came when no frame was left to run still ends the run as stopped.
         if (const int signal = kiko::app::StopSignal()) return 128 + signal;
-        return status;
+        return kiko::app::ExitStatus(status);
     } catch (const kiko::app::Stopped& stop) {
         return 128 + stop.signal;
     } catch (const kiko::DataError& e) {

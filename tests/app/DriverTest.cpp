@@ -111,7 +111,7 @@ TEST_P(DriverFailures, EndTheRunNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverFailures,
     ::testing::Values(Case{"run 1\njump 3\n", 2, "line 2: jump 3: unknown command"},
-                      Case{"frames -1\n", 2, "line 1: frames -1: N must be a whole number >= 0"},
+                      Case{"frames -1\n", 2, "line 1: frames -1: N must be a whole number from 0 to 1000000000"},
                       Case{"run\n", 2, "expected: run SECONDS"},
                       Case{"expect text \"Canvas/Title\n", 2, "unclosed quote"},
                       Case{"call Canvas Counter.Add many\n", 2, "Counter.Add takes another argument"},
@@ -127,10 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"adstate OnNothing\n", 2, "expected: adstate OnGameOver, OnPlaying"},
                       Case{"adstate OnPause\n", 1, "there is no ad controller"},
                       Case{"app sleep\n", 2, "expected: app pause|resume|focus on|off|lowmemory"},
-                      Case{"run -1\n", 2, "SECONDS must be a number >= 0"},
-                      Case{"run inf\n", 2, "SECONDS must be a number >= 0"},
-                      Case{"run nan\n", 2, "SECONDS must be a number >= 0"},
-                      Case{"frames 2.5\n", 2, "N must be a whole number >= 0"},
+                      Case{"run -1\n", 2, "SECONDS must be a number of seconds from 0 to 10000000"},
+                      Case{"run inf\n", 2, "SECONDS must be a number of seconds from 0 to 10000000"},
+                      Case{"run nan\n", 2, "SECONDS must be a number of seconds from 0 to 10000000"},
+                      Case{"frames 2.5\n", 2, "N must be a whole number from 0 to 1000000000"},
+                      // Past these ranges a run never ends or the wall clock overflows.
+                      Case{"run 1e308\n", 2, "SECONDS must be a number of seconds from 0 to 10000000"},
+                      Case{"app away 1e10\n", 2, "expected: app away SECONDS (a number of seconds from 0 to 10000000)"},
+                      Case{"frames 1000000001\n", 2, "N must be a whole number from 0 to 1000000000"},
+                      Case{"repeat 1000000001\nend\n", 2, "expected: repeat N (a whole number from 0 to 1000000000)"},
+                      Case{"ad latency unit 1e8\n", 2, "SECONDS must be a number of seconds from 0 to 10000000"},
+                      Case{"drag 0 0 1 1 1e8\n", 2, "a number of seconds from 0 to 10000000 of game time"},
                       Case{"drag 0 0 10 10\n", 2, "expected: drag X1 Y1 X2 Y2 SECONDS"},
                       Case{"timescale 0\ndrag 0 0 10 10 0.5\n", 1, "game time is stopped"},
                       Case{"print text Canvas\n", 1, "the object has no Text label"},
@@ -153,7 +160,8 @@ TEST_F(DriverTest, ARepeatBlockRunsItsLinesNTimesNestedOrNot) {
     EXPECT_EQ(Count().count, 12);  // three passes of 2 + 1 + 1
     EXPECT_EQ(engine->GetClock().frameCount, 3);
     EXPECT_THAT(out.str(), ::testing::MatchesRegex("memory: rss [1-9][0-9]* KiB, log capture [0-9]+ lines, analytics capture 0 "
-                                                   "events, prefs.db [0-9]+ bytes and its log [0-9]+ bytes\n"));
+                                                   "events, prefs.db [0-9]+ bytes and its log [0-9]+ bytes, "
+                                                   "kiko.log [0-9]+ bytes, analytics.jsonl [0-9]+ bytes\n"));
 }
 
 TEST_F(DriverTest, TheWholeScriptIsCheckedBeforeItsFirstLinePlays) {

@@ -20,14 +20,15 @@ public:
     }
 
     /// Runs `kiko sim` on the profile with `script` and the `extra` options, the log off standard
-    /// error and the seed fixed; `env` as RunKiko takes it.
+    /// error and the seed fixed; `env` and `whileRunning` as RunKiko takes them.
     [[nodiscard]] Outcome Sim(const std::filesystem::path& script, const std::vector<std::string>& extra = {},
-                              const std::vector<std::string>& env = {}) const {
+                              const std::vector<std::string>& env = {},
+                              const std::function<void(pid_t)>& whileRunning = {}) const {
         std::vector<std::string> args{"sim",     "--quiet", "--seed", "1", "--profile", m_profile.Path().string(),
                                       "--overlay", m_overlay.Path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(script.string());
-        return RunKiko(KIKO_BIN, args, m_runs.Path(), env);
+        return RunKiko(KIKO_BIN, args, m_runs.Path(), env, whileRunning);
     }
     /// Writes a script of `text` beside the runs' output and returns its path.
     [[nodiscard]] std::filesystem::path Script(const std::string& name, const std::string& text) const {

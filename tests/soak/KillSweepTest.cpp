@@ -1,9 +1,11 @@
 // The kill sweep: kiko playing two level completions and two store ads (kill_sweep.kiko) is
-// killed with SIGKILL after a chosen frame, 200 times at frames spread over its run, and started
-// again on the same profile each time (four chains of 50 kills on four profiles, side by side). After every kill the stored progress must read as a crash
-// may leave it and never worse: coins never down (the script buys nothing), the furthest level
-// never back, the counted offer's ads one step at a time with its coins paid exactly on the
-// wrap, and the store opening on the next start with the progress stored.
+// killed with SIGKILL after a chosen frame, 200 times at frames spread over its run, and from
+// outside at random instants (inside a frame, a commit or the start-up too), and started again on
+// the same profile each time (four chains on four profiles, side by side). After every kill the
+// stored progress must read as a crash may leave it and never worse: coins never down (the script
+// buys nothing), no level reward paid for a level the run did not play, the furthest level never
+// back, the counted offer's ads one step at a time with its coins paid exactly on the wrap, and
+// the store opening on the next start with the progress stored.
 
 #include "GameProcess.h"
 
@@ -12,16 +14,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <future>
 #include <iostream>
 #include <optional>
+#include <random>
+#include <thread>
 
 namespace kiko {
 namespace {
 
 constexpr int kKills = 200;
+// Kills from outside at random instants of a run, per chain.
+constexpr int kOutsideKills = 12;
 // Chains of restarts run side by side, each on its own profile, the kills dealt out among them.
 constexpr int kChains = 4;
 // Frames a second: fewer than a phone's keep the 201 runs short; the game's clocks are the same.
@@ -78,10 +85,10 @@ std::optional<Progress> ReadProgress(const std::filesystem::path& file, std::str
 }
 
 // What may happen to the progress in one run of the script, however it ends: up to two levels
-// won (10 coins each), one ad for the 150-coin offer (its counter one step down; on the last
-// step 150 coins and the counter full again), one 25-coin ad. Returns the faults, with
-// `wrapped` set when the offer paid.
-std::vector<std::string> Faults(const Progress& before, const Progress& after, bool& wrapped) {
+// won (10 coins each), at most one for each level the run began (`levelsBegun`), one ad for the
+// 150-coin offer (its counter one step down; on the last step 150 coins and the counter full
+// again), one 25-coin ad. Returns the faults, with `wrapped` set when the offer paid.
+std::vector<std::string> Faults(const Progress& before, const Progress& after, int levelsBegun, bool& wrapped) {
     std::vector<std::string> faults;
     if (after.furthest < before.furthest || after.furthest >= kLevelCount)
         faults.push_back(fmt::format("the furthest level went from {} to {}", before.furthest, after.furthest));
@@ -93,9 +100,11 @@ std::vector<std::string> Faults(const Progress& before, const Progress& after, b
         faults.push_back(fmt::format("the 150-coin offer's counter went from {} to {}", before.for150, after.for150));
     const int paid = after.coins - before.coins - (wrapped ? 150 : 0);
     static constexpr int kLevelAndAdCoins[] = {0, 10, 20, 25, 35, 45};
-    if (std::ranges::find(kLevelAndAdCoins, paid) == std::end(kLevelAndAdCoins))
-        faults.push_back(fmt::format("the coins went from {} to {} (the 150-coin offer {})", before.coins, after.coins,
-                                     wrapped ? "paid" : "did not pay"));
+    // The 25-coin ad and up to two level rewards make every allowed sum in one way only.
+    const int levels = (paid % 25) / 10;
+    if (std::ranges::find(kLevelAndAdCoins, paid) == std::end(kLevelAndAdCoins) || levels > levelsBegun)
+        faults.push_back(fmt::format("the coins went from {} to {} (the 150-coin offer {}; {} levels begun)",
+                                     before.coins, after.coins, wrapped ? "paid" : "did not pay", levelsBegun));
     return faults;
 }
 
@@ -116,6 +125,14 @@ std::string ExpectedLabels(const Progress& p) {
                        3 - p.for150, 5 - p.for500, 10 - p.forRemove);
 }
 
+// The levels a run began: the script prints the coins before each level's goal.
+int LevelsBegun(const std::string& out) {
+    int n = 0;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) n += line.starts_with("prefs Coins = ");
+    return n;
+}
+
 // The frames a whole run took: its real time over the frame duration, from the first line of
 // `print state` ("scene 1 MainMenu, frame N, time T, real R, ...").
 int FramesRun(const std::string& out) {
@@ -132,6 +149,7 @@ struct Chain {
     int lastKillFrame = 0;
     int storeOpened = 0;
     int wraps = 0;
+    int outsideKills = 0;  // runs killed from outside before their end
     Progress end;
 };
 
@@ -149,14 +167,23 @@ Chain PlayChain(int chain) {
         result.faults.push_back("the profile could not be set up: " + setup.err + why);
         return result;
     }
-    // Runs the script (killed after `killFrame` unless 0) and checks what it left against what it
-    // found; false when the run did not end as it should.
-    const auto play = [&](int killFrame) {
+    // Runs the script (killed after `killFrame` unless 0, or from outside `killAfter` into the run
+    // unless 0) and checks what it left against what it found; false when the run did not end as
+    // it should.
+    const auto play = [&](int killFrame, std::chrono::microseconds killAfter = {}) {
         std::vector<std::string> options{"--frame-rate", std::to_string(kFrameRate)};
         if (killFrame) options.insert(options.end(), {"--kill-after-frame", std::to_string(killFrame)});
-        const test::Outcome outcome = game.Sim(script, options);
-        const std::string when = killFrame ? fmt::format("after the kill at frame {}", killFrame) : "after a whole run";
-        if (outcome.status != (killFrame ? 128 + SIGKILL : 0)) {
+        const test::Outcome outcome = game.Sim(script, options, {}, [&](pid_t pid) {
+            if (killAfter.count() == 0) return;
+            std::this_thread::sleep_for(killAfter);
+            kill(pid, SIGKILL);  // the run may have ended already: then this reaches nothing
+        });
+        const std::string when = killFrame ? fmt::format("after the kill at frame {}", killFrame)
+                                 : killAfter.count() ? fmt::format("after the kill {} µs in", killAfter.count())
+                                                     : "after a whole run";
+        const bool killedOutside = killAfter.count() != 0 && outcome.status == 128 + SIGKILL;
+        result.outsideKills += killedOutside;
+        if (outcome.status != (killFrame || killedOutside ? 128 + SIGKILL : 0)) {
             result.faults.push_back(fmt::format("{}: the run ended with status {}:\n{}", when, outcome.status, outcome.err));
             return false;
         }
@@ -173,13 +200,17 @@ Chain PlayChain(int chain) {
             return false;
         }
         bool wrapped = false;
-        for (const std::string& fault : Faults(*before, *after, wrapped)) result.faults.push_back(when + ": " + fault);
+        for (const std::string& fault : Faults(*before, *after, LevelsBegun(outcome.out), wrapped))
+            result.faults.push_back(when + ": " + fault);
         result.wraps += wrapped;
         before = after;
         return result.faults.empty();
     };
     // A whole run first: its length spreads the kills over it.
+    const auto started = std::chrono::steady_clock::now();
     if (!play(0)) return result;
+    const auto wholeRun =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     if (result.frames <= kKills + 1) {
         result.faults.push_back(fmt::format("a whole run took only {} frames", result.frames));
         return result;
@@ -190,6 +221,11 @@ Chain PlayChain(int chain) {
         ++result.kills;
         if (!play(result.lastKillFrame)) return result;
     }
+    // From outside, at instants drawn over a whole run's wall time (seeded per chain).
+    std::mt19937 random(static_cast<unsigned>(chain) + 1);
+    std::uniform_int_distribution<long> instant(1, std::max<long>(2, wholeRun.count()));
+    for (int k = 0; k < kOutsideKills; ++k)
+        if (!play(0, std::chrono::microseconds(instant(random)))) return result;
     play(0);
     result.end = *before;
     return result;
@@ -199,7 +235,7 @@ TEST(KillSweep, ProgressSurvivesSigkillAtAnyFrame) {
     // The chains run side by side; each is a sequence of restarts on its own profile.
     std::vector<std::future<Chain>> running;
     for (int c = 0; c < kChains; ++c) running.push_back(std::async(std::launch::async, PlayChain, c));
-    int kills = 0, storeOpened = 0, wraps = 0, frames = 0, lastKill = 0;
+    int kills = 0, storeOpened = 0, wraps = 0, frames = 0, lastKill = 0, outside = 0;
     for (int c = 0; c < kChains; ++c) {
         const Chain chain = running[c].get();
         for (const std::string& fault : chain.faults) ADD_FAILURE() << "chain " << c << ": " << fault;
@@ -207,18 +243,21 @@ TEST(KillSweep, ProgressSurvivesSigkillAtAnyFrame) {
         EXPECT_EQ(chain.end.furthest, 12) << "chain " << c;
         EXPECT_GT(chain.wraps, 0) << "chain " << c << ": the 150-coin offer never paid";
         kills += chain.kills;
+        outside += chain.outsideKills;
         storeOpened += chain.storeOpened;
         wraps += chain.wraps;
         frames = std::max(frames, chain.frames);
         lastKill = std::max(lastKill, chain.lastKillFrame);
     }
     EXPECT_EQ(kills, kKills);
+    EXPECT_GT(outside, 0) << "no kill from outside came before a run's end";
     std::cout << fmt::format(
-        "kill sweep: {} kills (SIGKILL) after frames 1..{} of a {}-frame run, in {} chains of restarts on a profile "
-        "each; checked after every run: the preference file intact, coins never down without a purchase, the "
-        "furthest level never back, the counted offers one ad at a time with 150 coins exactly at each of {} "
-        "wraps; the store opened showing the stored progress on {} starts\n",
-        kills, lastKill, frames, kChains, wraps, storeOpened);
+        "kill sweep: {} kills (SIGKILL) after frames 1..{} of a {}-frame run and {} from outside at random instants "
+        "(of {} tried), in {} chains of restarts on a profile each; checked after every run: the preference file "
+        "intact, coins never down without a purchase and no level paid that the run did not begin, the furthest "
+        "level never back, the counted offers one ad at a time with 150 coins exactly at each of {} wraps; the "
+        "store opened showing the stored progress on {} starts\n",
+        kills, lastKill, frames, outside, kChains * kOutsideKills, kChains, wraps, storeOpened);
 }
 
 }  // namespace

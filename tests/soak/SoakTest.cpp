@@ -1,6 +1,8 @@
 // The soak: the soak script's passes in one process, fewer than the 1,000 plays of the soak
 // itself, with the invariants that must hold however long it runs: memory flat after the first
-// passes, the log capture bounded, the preference file of one size, no error line.
+// passes, the log capture bounded, the preference file of one size, the log and analytics files
+// growing by the same amount a pass (and never past their rotation), every pass paying the same
+// coins and the progress kept, no error line.
 
 #include "GameProcess.h"
 
@@ -20,6 +22,8 @@ struct Sample {
     long events = 0;
     long prefsBytes = 0;
     long walBytes = 0;
+    long logBytes = 0;
+    long analyticsBytes = 0;
 };
 
 // The lines of `print memory` in `out`.
@@ -30,11 +34,22 @@ std::vector<Sample> MemoryLines(const std::string& out) {
         Sample s;
         if (std::sscanf(line.c_str(),
                         "memory: rss %ld KiB, log capture %ld lines, analytics capture %ld events, prefs.db %ld bytes "
-                        "and its log %ld bytes",
-                        &s.rssKiB, &s.logLines, &s.events, &s.prefsBytes, &s.walBytes) == 5)
+                        "and its log %ld bytes, kiko.log %ld bytes, analytics.jsonl %ld bytes",
+                        &s.rssKiB, &s.logLines, &s.events, &s.prefsBytes, &s.walBytes, &s.logBytes,
+                        &s.analyticsBytes) == 7)
             samples.push_back(s);
     }
     return samples;
+}
+
+// The values of `print prefs KEY` in `out`, in order.
+std::vector<long> PrefValues(const std::string& out, const std::string& key) {
+    std::vector<long> values;
+    std::istringstream in(out);
+    const std::string prefix = "prefs " + key + " = ";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) values.push_back(std::stol(line.substr(prefix.size())));
+    return values;
 }
 
 TEST(Soak, MemoryLogCaptureAndPreferenceFileStayFlat) {
@@ -65,7 +80,35 @@ TEST(Soak, MemoryLogCaptureAndPreferenceFileStayFlat) {
         EXPECT_LE(samples[i].rssKiB, warm.rssKiB + kRssSlackKiB) << "after pass " << i;
         EXPECT_EQ(samples[i].prefsBytes, warm.prefsBytes) << "after pass " << i;
     }
+    // Each pass writes about as much as the warm pass: a line or event repeated more often each
+    // pass would show as growth (a rotation shows as a drop, and is skipped).
+    constexpr long kRotatedPair = 2L * (8L << 20);
+    for (std::size_t i = kWarmUp + 1; i < samples.size(); ++i) {
+        const long logGrowth = samples[i].logBytes - samples[i - 1].logBytes;
+        const long eventGrowth = samples[i].analyticsBytes - samples[i - 1].analyticsBytes;
+        const long warmLog = samples[kWarmUp].logBytes - samples[kWarmUp - 1].logBytes;
+        const long warmEvents = samples[kWarmUp].analyticsBytes - samples[kWarmUp - 1].analyticsBytes;
+        if (logGrowth > 0) {
+            EXPECT_LE(logGrowth, warmLog + warmLog / 10 + 4096) << "kiko.log, pass " << i;
+        }
+        if (eventGrowth > 0) {
+            EXPECT_LE(eventGrowth, warmEvents + warmEvents / 10 + 4096) << "analytics, pass " << i;
+        }
+    }
+    // Every pass pays the same coins and keeps the furthest level where the first pass left it.
+    const std::vector<long> coins = PrefValues(outcome.out, "Coins");
+    const std::vector<long> furthest = PrefValues(outcome.out, "NumberOfLevelsPlayed");
+    ASSERT_EQ(coins.size(), static_cast<std::size_t>(kPasses));
+    ASSERT_EQ(furthest.size(), static_cast<std::size_t>(kPasses));
+    EXPECT_GT(coins[1] - coins[0], 0);
+    for (std::size_t i = 1; i < coins.size(); ++i) {
+        EXPECT_EQ(coins[i] - coins[i - 1], coins[1] - coins[0]) << "pass " << i;
+        EXPECT_EQ(furthest[i], furthest[0]) << "pass " << i;
+    }
+    EXPECT_GE(furthest[0], 18);
     for (const Sample& s : samples) {
+        EXPECT_LE(s.logBytes, kRotatedPair);
+        EXPECT_LE(s.analyticsBytes, kRotatedPair);
         EXPECT_LE(s.logLines, 4096);
         EXPECT_LE(s.events, 4096);
         // SQLite folds its log back into the file at 1,000 pages (4 MiB) and reuses it.
@@ -79,9 +122,11 @@ TEST(Soak, MemoryLogCaptureAndPreferenceFileStayFlat) {
             ADD_FAILURE() << "error line: " << line;
     EXPECT_EQ(errors, 0);
     std::cout << fmt::format("soak: {} plays; rss {} KiB after {} passes, {} KiB at the end; log capture {} lines; "
-                             "prefs.db {} bytes throughout; {} error lines\n",
+                             "prefs.db {} bytes throughout; kiko.log {} and analytics.jsonl {} bytes at the end; {} "
+                             "coins a pass; {} error lines\n",
                              kPasses * 5, warm.rssKiB, kWarmUp, samples.back().rssKiB, samples.back().logLines,
-                             warm.prefsBytes, errors);
+                             warm.prefsBytes, samples.back().logBytes, samples.back().analyticsBytes,
+                             coins.size() > 1 ? coins[1] - coins[0] : 0, errors);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -365,6 +366,31 @@ TEST(Canvas, TheScreenFitsTheWindowCentredAndPointsMapBothWays) {
             EXPECT_FALSE(c.canvas.ToScreen(c.origin / 2.0f)) << "a band is off the screen";
         }
     }
+}
+
+// A screenshot's name that is already a link: the link is replaced by the new picture, and what
+// it pointed at is left as it was. The picture is its owner's alone.
+TEST(Screenshot, ReplacesALinkAtItsNameNeverWritingThroughIt) {
+    const test::TempDir dir;
+    const auto victim = dir.Write("victim.txt", "keep me");
+    std::filesystem::create_directories(dir.Path() / "screenshots");
+    const auto shot = dir.Path() / "screenshots" / "menu.png";
+    std::filesystem::create_symlink(victim, shot);
+    window::Image image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.assign(16, 200);
+    window::WritePng(shot, image);
+    EXPECT_FALSE(std::filesystem::is_symlink(shot));
+    int w = 0, h = 0, channels = 0;
+    EXPECT_TRUE(stbi_info(shot.c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, 2);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(std::filesystem::status(shot).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Only the picture is left in the folder: no temporary file stays behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "screenshots"), {}), 1);
 }
 
 // ---- The program ------------------------------------------------------------------------------

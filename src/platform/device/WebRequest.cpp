@@ -57,19 +57,24 @@ struct Response {
     std::string text;
 };
 
-/// Where the body goes while it arrives: kept up to a limit, or dropped.
+/// Where the body goes while it arrives: kept up to a limit, or not read at all.
 struct BodySink {
     std::string& text;
     std::size_t limit;
     bool keep;
     bool overflowed = false;
+    bool stopped = false;  // not kept: the transfer was ended at the body's first bytes
 };
 
 // libcurl hands over the body already decoded, so the limit counts the bytes the game would keep.
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto& sink = *static_cast<BodySink*>(context);
     const std::size_t n = size * count;
-    if (!sink.keep) return n;
+    if (!sink.keep) {
+        // The headers (and the status) are in: the rest is not wanted, however long it is.
+        sink.stopped = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (n > sink.limit - sink.text.size()) {
         sink.overflowed = true;
         return CURL_WRITEFUNC_ERROR;  // ends the transfer
@@ -182,6 +187,7 @@ Response WebRequest::Transfer::Perform() {
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
         if (message->msg == CURLMSG_DONE) code = message->data.result;
+    if (body.stopped && code == CURLE_WRITE_ERROR) code = CURLE_OK;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.code);
     curl_multi_remove_handle(m_multi, easy);
     curl_easy_cleanup(easy);

@@ -50,8 +50,8 @@ public:
     /// The longest response body kept, in bytes after decompression; a longer one fails the
     /// request as a DataProcessingError and keeps no text. Read when the request is sent.
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
-    /// False: the body is read and dropped, whatever its length (a request that only asks whether
-    /// an answer comes). Read when the request is sent.
+    /// False: the transfer ends when the body starts, whatever its length, and only the status
+    /// counts (a request that only asks whether an answer comes). Read when the request is sent.
     bool keepBody = true;
 
     static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{1} << 20;

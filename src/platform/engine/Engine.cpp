@@ -55,6 +55,7 @@ Engine::~Engine() {
     m_store.DestroyAll();
     for (auto it = m_serviceOrder.rbegin(); it != m_serviceOrder.rend(); ++it) m_services[*it].reset();
     if (m_prefs) m_prefs->Commit();
+    if (m_prefs && m_prefsClosing) m_prefsClosing(*m_prefs);
     PlayerPrefs::Bind(nullptr);
     m_prefs.reset();
     Log::SetClock(nullptr);

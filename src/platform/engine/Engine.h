@@ -196,6 +196,9 @@ public:
 
     /// The preference store, or nullptr when the engine runs without one.
     [[nodiscard]] PrefsStore* Prefs() const { return m_prefs.get(); }
+    /// Calls `closing` from the destructor with the store after its last commit (every object and
+    /// service gone), so that the owner of the run learns whether everything was saved.
+    void OnPrefsClosing(std::function<void(const PrefsStore&)> closing) { m_prefsClosing = std::move(closing); }
 
     /// Data errors met while the game ran (bad template loaded at run time, ...), oldest first.
     [[nodiscard]] const std::vector<std::string>& DataErrors() const { return m_dataErrors; }
@@ -281,6 +284,7 @@ private:
     int m_nextSystemId = 1;
 
     std::unique_ptr<PrefsStore> m_prefs;
+    std::function<void(const PrefsStore&)> m_prefsClosing;
     std::vector<std::string> m_dataErrors;
 };
 

@@ -1,8 +1,9 @@
 #include "platform/engine/Log.h"
 
+#include "platform/engine/RotatingFile.h"
+
 #include <fmt/format.h>
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <unistd.h>
 
@@ -27,10 +28,8 @@ struct LogState {
     std::function<std::pair<double, double>()> clock;
     std::shared_ptr<spdlog::logger> echo;
     bool echoPlain = false;  // the echo goes to a terminal: markup left out
-    std::shared_ptr<spdlog::logger> file;
-    std::filesystem::path filePath;
-    std::uintmax_t fileStart = 0;  // offset of the first line of this run (or since the last clear)
-    std::size_t fileFirst = 0;     // number (in `written`) of the line at fileStart
+    std::unique_ptr<RotatingFile> file;
+    std::size_t fileFirst = 0;  // number (in `written`) of the file's first entry of this run (or since the last clear)
 };
 
 LogState& State() {
@@ -87,20 +86,22 @@ std::optional<LogEntry> ParseFirstLine(std::string_view line, std::size_t& textS
                     NumberIn(line.substr(1, clocks - 1)), NumberIn(line.substr(clocks + 3, close - clocks - 3))};
 }
 
-// Reads back the first `count` entries of the log file's part for this run; false when `visit`
-// asked to stop.
-bool VisitFileEntries(const LogState& s, std::size_t count, const std::function<bool(const LogEntry&)>& visit) {
-    std::ifstream in(s.filePath, std::ios::binary);
-    if (!in || count == 0) return true;
-    in.seekg(static_cast<std::streamoff>(s.fileStart));
+// Reads back the first `count` entries of this run that the log file still holds; false when
+// `visit` asked to stop.
+bool VisitFileEntries(const RotatingFile& file, std::size_t count, const std::function<bool(const LogEntry&)>& visit) {
+    if (count == 0) return true;
     std::optional<LogEntry> entry;
     std::size_t textStart = 0;
     std::size_t seen = 0;
-    for (std::string line; std::getline(in, line);) {
+    bool stopped = false;
+    file.ForEachLine([&](const std::string& line) {
         std::size_t start = 0;
         if (std::optional<LogEntry> next = ParseFirstLine(line, start)) {
-            if (entry && !visit(*entry)) return false;
-            if (entry && ++seen == count) return true;
+            if (entry && !visit(*entry)) return !(stopped = true);
+            if (entry && ++seen == count) {
+                entry.reset();
+                return false;
+            }
             entry = std::move(next);
             textStart = start;
         } else if (entry) {
@@ -110,14 +111,10 @@ bool VisitFileEntries(const LogState& s, std::size_t count, const std::function<
             entry->text += '\n';
             entry->text += line.substr(indent);
         }
-    }
+        return true;
+    });
+    if (stopped) return false;
     return !entry || visit(*entry);
-}
-
-std::uintmax_t FileSize(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    return ec ? 0 : size;
 }
 
 }  // namespace
@@ -136,7 +133,12 @@ void Log::Write(LogLevel level, std::string_view text) {
         else
             s.echo->info(Format(entry));
     }
-    if (s.file) s.file->info(Format(entry));
+    if (s.file && !s.file->Append(Format(entry) + '\n')) {
+        // A full disk or a file size limit: one line says so, and the log goes on without the file.
+        const std::string why = s.file->Error();
+        s.file.reset();
+        Write(LogLevel::Error, fmt::format("Log: {}; the log goes on without the file", why));
+    }
     ++s.written;
     ++s.counts[static_cast<std::size_t>(level)];
     s.captured.push_back(std::move(entry));
@@ -149,19 +151,17 @@ void Log::SetEcho(bool on) {
     s.echoPlain = on && isatty(STDERR_FILENO) == 1;
 }
 
-void Log::SetFile(const std::filesystem::path& file) {
+void Log::SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
     LogState& s = State();
     s.file.reset();
-    s.filePath.clear();
     if (file.empty()) return;
-    try {
-        s.file = MakeLogger("file", std::make_shared<spdlog::sinks::basic_file_sink_st>(file.string()));
-        s.filePath = file;
-        s.fileStart = FileSize(file);  // the file may hold earlier runs
-        s.fileFirst = s.written;
-    } catch (const spdlog::spdlog_ex& e) {
-        Write(LogLevel::Error, fmt::format("Cannot open log file {}: {}", file.string(), e.what()));
+    auto opened = std::make_unique<RotatingFile>(file, rotateAt);
+    if (!opened->IsOpen()) {
+        Write(LogLevel::Error, fmt::format("Cannot open log file {}: {}", file.string(), opened->Error()));
+        return;
     }
+    s.file = std::move(opened);
+    s.fileFirst = s.written;
 }
 
 void Log::SetClock(std::function<std::pair<double, double>()> clock) { State().clock = std::move(clock); }
@@ -180,14 +180,16 @@ void Log::ClearCapture() {
     s.written = 0;
     s.counts = {};
     s.fileFirst = 0;
-    if (s.file) s.fileStart = FileSize(s.filePath);
+    if (s.file) s.file->StartRun();
 }
 
 void Log::ForEach(const std::function<bool(const LogEntry&)>& visit) {
     const LogState& s = State();
-    // Lines older than the capture are in the file when it was open when they were written.
+    // Lines older than the capture are in the file when it was open when they were written, and
+    // as far as its rotation has kept them.
     const std::size_t firstCaptured = s.written - s.captured.size();
-    if (s.file && firstCaptured > s.fileFirst && !VisitFileEntries(s, firstCaptured - s.fileFirst, visit)) return;
+    const std::size_t firstOnDisk = s.file ? s.fileFirst + s.file->Dropped() : firstCaptured;
+    if (firstCaptured > firstOnDisk && !VisitFileEntries(*s.file, firstCaptured - firstOnDisk, visit)) return;
     for (const LogEntry& e : s.captured)
         if (!visit(e)) return;
 }

@@ -4,10 +4,12 @@
 //
 // The capture keeps only the most recent lines (a few thousand by default), so a long run keeps
 // its memory flat; searches and walks over the whole run read the older lines back from the log
-// file. On a terminal the standard-error sink leaves out rich-text markup (<color=...>, <b>, <i>);
+// file, which is rotated at 8 MiB with one older file kept (RotatingFile). A file that cannot be
+// written (a full disk) is dropped with one error line, and the log goes on without it. On a terminal the standard-error sink leaves out rich-text markup (<color=...>, <b>, <i>);
 // the capture and the file keep every text exactly as written.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -35,8 +37,9 @@ public:
 
     /// Turns the standard-error sink on or off (off by default, so tests stay quiet).
     static void SetEcho(bool on);
-    /// Appends every following line to `file`; an empty path closes the file sink.
-    static void SetFile(const std::filesystem::path& file);
+    /// Appends every following line to `file`, rotated when it reaches `rotateAt` bytes; an empty
+    /// path closes the file sink.
+    static void SetFile(const std::filesystem::path& file, std::uintmax_t rotateAt = std::uintmax_t{8} << 20);
     /// The clock printed with each line: returns {game time, real time} in seconds.
     static void SetClock(std::function<std::pair<double, double>()> clock);
     /// How many recent lines the in-memory capture keeps (at least 1; 4096 by default).
@@ -48,8 +51,8 @@ public:
     /// Forgets the lines written so far: captures, counts and searches start again from here.
     static void ClearCapture();
     /// Visits every line since start-up or the last ClearCapture, oldest first, until `visit`
-    /// returns false. Lines the capture has dropped are read back from the log file; without a
-    /// file they are gone.
+    /// returns false. Lines the capture has dropped are read back from the log file and the one
+    /// it was rotated into; without a file, or past those two, they are gone.
     static void ForEach(const std::function<bool(const LogEntry&)>& visit);
     /// True when a line since start-up or the last ClearCapture contains `text`.
     [[nodiscard]] static bool Contains(std::string_view text);

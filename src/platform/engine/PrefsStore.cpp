@@ -108,7 +108,7 @@ struct Table {
     bool loaded = false;  // the file's rows have been read into `rows`
 };
 
-[[maybe_unused]] bool IsTableName(std::string_view name) {
+bool IsTableName(std::string_view name) {
     return !name.empty() && name != "prefs" &&
            std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
@@ -135,12 +135,16 @@ struct PrefsStore::Impl {
     // The file holds rows this store could not read, which only DeleteAll removes.
     bool strayRows = false;
     // A failure has been logged and nothing has been saved since; keeps a broken disk from
-    // logging once per frame.
+    // logging once per frame. `failure` says why, for the owner to tell the player.
     bool failing = false;
+    std::string failure;
+    // The file's values have been read (by a read-write open, or read-only when that failed).
+    bool loaded = false;
     // Other layers' tables, by name.
     std::map<std::string, Table, std::less<>> tables;
 
     bool Open();
+    void LoadReadOnly();
     Status LoadTable(const std::string& name, Table& table);
     int WriteTables();
     Status TryOpen();
@@ -149,7 +153,7 @@ struct PrefsStore::Impl {
     Status WritePending();
     bool MoveAside(const std::string& reason);
     void Close();
-    void ReportFailure(const std::string& text);
+    void ReportFailure(const std::string& text, const std::string& reason);
     void Set(std::string_view key, Value value);
     void Commit();
 
@@ -193,11 +197,63 @@ bool PrefsStore::Impl::Open() {
         if (!MoveAside(status.reason)) return false;
         status = TryOpen();
     }
-    if (status.outcome == Outcome::Ok) return true;
+    if (status.outcome == Outcome::Ok) {
+        loaded = true;
+        return true;
+    }
     Close();
-    ReportFailure(fmt::format("Cannot open preferences file {} ({}); changes are kept in memory until it can be written",
-                              file.string(), status.reason));
+    // A folder or disk that takes no write (read-only, full) still holds the player's progress.
+    if (!loaded) LoadReadOnly();
+    ReportFailure(fmt::format("Cannot open preferences file {} for writing ({}); changes are kept in memory until it "
+                              "can be written",
+                              file.string(), status.reason),
+                  fmt::format("{} cannot be written ({})", file.string(), status.reason));
     return false;
+}
+
+void PrefsStore::Impl::LoadReadOnly() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::string path;
+    for (char c : file.string()) {
+        // The file name goes into a URI: its own '%', '?' and '#' are escaped.
+        if (c == '%' || c == '?' || c == '#')
+            path += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            path += c;
+    }
+    // Read-only, the file's log is read too when its index can be; where it cannot (a read-only
+    // folder with no index beside the file), the file alone, as immutable.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = fmt::format("file:{}?{}", path, mode);
+        Status status;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            status = {Outcome::Unavailable, ErrorText()};
+        if (status.outcome == Outcome::Ok) status = CheckIntegrity();
+        if (status.outcome == Outcome::Ok &&
+            sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &selectAll, nullptr) != SQLITE_OK)
+            status = OpenFailure(sqlite3_errcode(db));
+        if (status.outcome == Outcome::Ok) status = Load();
+        if (status.outcome == Outcome::Ok) {
+            // The other layers' tables as well, so that what they keep is read at start too.
+            sqlite3_stmt* names = nullptr;
+            std::vector<std::string> found;
+            if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &names, nullptr) ==
+                SQLITE_OK)
+                while (sqlite3_step(names) == SQLITE_ROW) found.push_back(ColumnText(names, 0));
+            sqlite3_finalize(names);
+            for (const std::string& name : found)
+                if (IsTableName(name)) (void)LoadTable(name, tables[name]);
+            loaded = true;
+        }
+        Close();
+        if (loaded) {
+            Log::Warning(fmt::format("Preferences file {} read without writing: what it holds is played, and changes "
+                                     "are kept in memory",
+                                     file.string()));
+            return;
+        }
+    }
 }
 
 Status PrefsStore::Impl::TryOpen() {
@@ -393,7 +449,11 @@ bool PrefsStore::Impl::MoveAside(const std::string& reason) {
     if (ec) {
         ReportFailure(fmt::format("Preferences file {} is corrupt ({}) and cannot be moved aside ({}); changes are kept "
                                   "in memory until it can be replaced",
-                                  base, reason, ec.message()));
+                                  base, reason, ec.message()),
+                      fmt::format("{} {} and cannot be moved aside ({})", base,
+                                  reason == "it can be read but not written" ? "can be read but not written"
+                                                                               : "is corrupt (" + reason + ")",
+                                  ec.message()));
         return false;
     }
     // The log and its index belong to the damaged file and go with it, so that the pair can still
@@ -426,8 +486,9 @@ void PrefsStore::Impl::Close() {
     db = nullptr;
 }
 
-void PrefsStore::Impl::ReportFailure(const std::string& text) {
+void PrefsStore::Impl::ReportFailure(const std::string& text, const std::string& reason) {
     if (!failing) Log::Error(text);
+    if (!failing) failure = reason;
     failing = true;
 }
 
@@ -450,6 +511,7 @@ void PrefsStore::Impl::Commit() {
         if (status.outcome == Outcome::Ok) {
             if (failing) Log::Info(fmt::format("Preferences saved to {} again", file.string()));
             failing = false;
+            failure.clear();
             return;
         }
         // Closed so that the next commit reopens the file and sees it as it is by then.
@@ -459,7 +521,8 @@ void PrefsStore::Impl::Commit() {
             continue;
         }
         ReportFailure(fmt::format("Cannot save preferences to {} ({}); changes are kept for the next save",
-                                  file.string(), status.reason));
+                                  file.string(), status.reason),
+                      fmt::format("{} cannot be written ({})", file.string(), status.reason));
         return;
     }
 }
@@ -545,6 +608,11 @@ void PrefsStore::Commit() { impl_->Commit(); }
 bool PrefsStore::HasPendingWrites() const { return impl_->HasPendingWrites(); }
 
 const std::filesystem::path& PrefsStore::File() const { return impl_->file; }
+
+std::optional<std::string> PrefsStore::SaveProblem() const {
+    if (!impl_->failing) return std::nullopt;
+    return impl_->failure;
+}
 
 namespace {
 

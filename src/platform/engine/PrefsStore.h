@@ -18,8 +18,9 @@ namespace kiko {
 class PrefsStore {
 public:
     /// Opens (or creates) the store at `file` (e.g. <profile>/prefs.db) and loads every value.
-    /// A corrupt file is moved aside and a fresh store started; a file that cannot be opened
-    /// leaves the store working in memory, retried at each commit. Both are logged, never thrown.
+    /// A corrupt file is moved aside and a fresh store started; a file that cannot be opened for
+    /// writing (a read-only folder or disk, a full disk) is read read-only where it can be, and the
+    /// store works in memory, the write retried at each commit. Both are logged, never thrown.
     explicit PrefsStore(std::filesystem::path file);
     /// Commits pending writes and closes the file.
     ~PrefsStore();
@@ -65,6 +66,9 @@ public:
     void Commit();
     /// True when there are changes that Commit has not yet written.
     [[nodiscard]] bool HasPendingWrites() const;
+    /// Why changes cannot be saved now (the file cannot be opened for writing, or the last commit
+    /// failed), or nothing while saving works.
+    [[nodiscard]] std::optional<std::string> SaveProblem() const;
     /// The database file this store reads and writes.
     [[nodiscard]] const std::filesystem::path& File() const;
 

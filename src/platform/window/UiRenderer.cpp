@@ -1,9 +1,10 @@
 #include "platform/window/UiRenderer.h"
 
+#include "platform/window/Window.h"
+
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -47,13 +48,10 @@ unsigned UiRenderer::Picture(const std::string& path) {
     if (auto it = m_pictures.find(path); it != m_pictures.end()) return it->second;
     unsigned id = 0;
     const auto file = m_engine.FindAsset(path);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = file ? stbi_load(file->c_str(), &width, &height, &channels, 4) : nullptr;
-    if (!pixels) {
-        Log::Warning(fmt::format("The sprite image {} cannot be read ({}); it is drawn as its colour", path,
-                                 file ? stbi_failure_reason() : "no such file"));
+    std::string why = "no such file";
+    const std::optional<Image> picture = file ? ReadPicture(*file, why) : std::nullopt;
+    if (!picture) {
+        Log::Warning(fmt::format("The sprite image {} cannot be read ({}); it is drawn as its colour", path, why));
     } else {
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
@@ -62,9 +60,9 @@ unsigned UiRenderer::Picture(const std::string& path) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture->rgba.data());
         glBindTexture(GL_TEXTURE_2D, 0);
-        stbi_image_free(pixels);
     }
     m_pictures.emplace(path, id);
     return id;

@@ -7,8 +7,13 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -27,10 +32,59 @@ Color Image::Pixel(int x, int y) const {
 
 void WritePng(const std::filesystem::path& file, const Image& image) {
     if (image.width <= 0 || image.height <= 0) throw std::runtime_error(fmt::format("{}: no picture to write", file.string()));
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        throw std::runtime_error(fmt::format("cannot encode {}", file.string()));
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
-        throw std::runtime_error(fmt::format("cannot write {}", file.string()));
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, ec);
+    // A new file of our own (mkstemp never opens an existing name, nor follows a link there),
+    // renamed into place: a link already at the name is replaced, never written through.
+    std::string temporary = (folder / ".screenshot-XXXXXX").string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), std::strerror(errno)));
+    std::size_t written = 0;
+    while (written < png.size()) {
+        const ssize_t n = ::write(fd, png.data() + written, png.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int writeError = written == png.size() ? 0 : errno;
+    if (::close(fd) != 0 || writeError != 0 || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = writeError != 0 ? writeError : errno;
+        ::unlink(temporary.c_str());
+        throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), std::strerror(error)));
+    }
+}
+
+std::optional<Image> ReadPicture(const std::filesystem::path& file, std::string& why) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // The header first: a small file may claim a picture too large to hold.
+    if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return std::nullopt;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        why = fmt::format("{}x{} pixels, past {} a side", width, height, kMaxPictureSide);
+        return std::nullopt;
+    }
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return std::nullopt;
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return image;
 }
 
 Window::Window(const Settings& settings) {

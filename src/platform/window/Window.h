@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ struct Image {
 
 /// Writes `image` as a PNG file; throws std::runtime_error naming the file when it cannot.
 void WritePng(const std::filesystem::path& file, const Image& image);
+
+/// The longest side of a picture ReadPicture decodes, in pixels.
+constexpr int kMaxPictureSide = 8192;
+/// Decodes a picture file (PNG, JPEG, ...) into RGBA, or nothing with `why` set when the file
+/// cannot be read, is not a picture, or is larger than kMaxPictureSide on a side.
+[[nodiscard]] std::optional<Image> ReadPicture(const std::filesystem::path& file, std::string& why);
 
 class Window {
 public:

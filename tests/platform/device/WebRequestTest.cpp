@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -139,12 +140,13 @@ protected:
             res.set_content("this is not gzip", "application/octet-stream");
         });
         // 100 MB in 64 KiB chunks, for as long as the client reads.
-        server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
             constexpr std::size_t kSize = 100'000'000;
             res.set_content_provider(kSize, "application/octet-stream",
-                                     [chunk = std::string(64 * 1024, 'x')](std::size_t offset, std::size_t length,
-                                                                           httplib::DataSink& sink) {
+                                     [this, chunk = std::string(64 * 1024, 'x')](std::size_t offset, std::size_t length,
+                                                                                 httplib::DataSink& sink) {
                                          const std::size_t n = std::min({chunk.size(), length, kSize - offset});
+                                         hugeServed = std::max<std::size_t>(hugeServed, offset + n);
                                          return sink.write(chunk.data(), n);
                                      });
         });
@@ -243,6 +245,7 @@ protected:
     }
 
     httplib::Server server;
+    std::atomic<std::size_t> hugeServed{0};  // bytes of /huge handed to the socket, the most of any request
 
 private:
     int m_port = 0;
@@ -281,6 +284,17 @@ TEST_F(WebRequestTest, BodiesPastTheLimitFailWithoutText) {
         {"body not kept", Url("/inflates"), WebRequestResult::Success, 200, IsEmpty(), "",
          [](WebRequest& r) { r.keepBody = false; }},
     });
+}
+
+// A request that keeps no body ends once the headers are in: the status is all it needs.
+TEST_F(WebRequestTest, ABodyNotKeptIsNotReadPastTheHeaders) {
+    const auto drop = [](WebRequest& r) { r.keepBody = false; };
+    ExpectOutcomes({
+        {"100 MB", Url("/huge"), WebRequestResult::Success, 200, IsEmpty(), "", drop},
+        {"server error", Url("/fail"), WebRequestResult::ProtocolError, 500, Eq("HTTP/1.1 500 Internal Server Error"),
+         "", drop},
+    });
+    EXPECT_LT(hugeServed.load(), 20'000'000u) << "the body was read on";
 }
 
 TEST_F(WebRequestTest, ResultArrivesOnlyDuringAFrame) {

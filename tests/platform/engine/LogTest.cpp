@@ -51,6 +51,35 @@ TEST_F(LogTest, TheCaptureStaysBoundedWhileSearchesReachTheWholeRun) {
     EXPECT_FALSE(Log::Contains("the first line"));
 }
 
+// The file is rotated at its size with one older file kept; the walk over the run reads both, and
+// a run longer than both starts at the oldest line still on disk, never out of order or twice.
+TEST_F(LogTest, TheRotatedFileKeepsItsSizeAndTheWalkReadsTheRunAcrossBoth) {
+    struct Case {
+        std::uintmax_t limit;
+        bool whole;  // the run fits in the two files
+    };
+    for (const Case c : {Case{600'000, true}, Case{64'000, false}}) {
+        SCOPED_TRACE(c.limit);
+        const test::TempDir profile;
+        const auto file = profile.Path() / "kiko.log";
+        Log::ClearCapture();
+        Log::SetFile(file, c.limit);
+        Log::SetCaptureLimit(100);
+        for (int i = 0; i < 20000; ++i) Log::Info("pause " + std::to_string(i));
+        for (const auto& kept : {file, profile.Path() / "kiko.log.1"}) EXPECT_LE(std::filesystem::file_size(kept), c.limit);
+        std::vector<int> seen;
+        Log::ForEach([&](const LogEntry& e) {
+            seen.push_back(std::stoi(e.text.substr(6)));
+            return true;
+        });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), 19999);
+        EXPECT_EQ(seen.front() == 0, c.whole) << seen.front();
+        for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_EQ(seen[i], seen[i - 1] + 1) << i;
+        Log::SetFile({});
+    }
+}
+
 TEST_F(LogTest, WithoutAFileOnlyTheCaptureIsSearched) {
     Log::SetCaptureLimit(10);
     for (int i = 0; i < 50; ++i) Log::Info("line " + std::to_string(i));

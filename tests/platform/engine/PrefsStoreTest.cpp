@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -333,6 +334,61 @@ TEST_F(PrefsStoreTest, UnopenableFolderKeepsValuesInMemoryUntilItCanBeWritten) {
     PrefsStore reopened(file);
     EXPECT_EQ(reopened.GetInt("coins"), 5);
     EXPECT_THAT(ErrorLines(), SizeIs(1));
+}
+
+// A disk that fills: in a child process (the file size limit is the process's), first at the
+// start, where the file is still read, then during a run, where the changes wait in memory until
+// the disk takes them again. The store says why it cannot save until then.
+TEST_F(PrefsStoreTest, ADiskThatTakesNoWriteKeepsWhatTheFileHeldAndSaysWhy) {
+    {
+        PrefsStore writer(File());
+        writer.SetInt("Coins", 123);
+        writer.SetInt("Levels", 5);
+        writer.SetRow("notifications", "1", "{}");
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const auto limit = [](rlim_t bytes) {
+            const rlimit value{bytes, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &value);
+        };
+        int fault = 0;
+        const auto check = [&](bool ok) {
+            ++fault;
+            if (!ok) _exit(fault);
+        };
+        limit(0);
+        {
+            PrefsStore store(File());
+            check(store.GetInt("Coins") == 123 && store.GetInt("Levels") == 5);
+            check(store.Rows("notifications").size() == 1);
+            check(store.SaveProblem().has_value());
+            store.SetInt("Coins", 124);
+            store.Commit();
+            check(store.HasPendingWrites());
+        }
+        limit(RLIM_INFINITY);
+        {
+            PrefsStore store(File());
+            check(store.GetInt("Coins") == 123 && !store.SaveProblem());
+            limit(0);
+            store.SetInt("Coins", 125);
+            store.Commit();
+            check(store.HasPendingWrites() && store.SaveProblem().has_value());
+            limit(RLIM_INFINITY);
+            store.Commit();
+            check(!store.HasPendingWrites() && !store.SaveProblem());
+        }
+        PrefsStore reopened(File());
+        check(reopened.GetInt("Coins") == 125);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "check number " << WEXITSTATUS(status) << " failed";
 }
 
 // Another connection holding the file's write lock, as a second process would.

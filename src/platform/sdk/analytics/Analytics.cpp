@@ -59,47 +59,37 @@ std::optional<AnalyticsEvent> ParseJsonLine(const std::string& line) {
 AnalyticsRecorder::AnalyticsRecorder(Engine& engine) {
     const auto& profile = engine.Config().profile;
     if (profile.empty()) return;
-    m_path = profile / "analytics.jsonl";
-    m_file.open(m_path, std::ios::app);
-    if (!m_file) {
-        Log::Error("Cannot open " + m_path.string() + "; analytics stay in memory");
-        m_path.clear();
-        return;
-    }
-    std::error_code ec;
-    m_fileStart = std::filesystem::file_size(m_path, ec);
-    // A line an earlier run left unfinished (killed while writing) is ended, so that this run's
-    // first event starts a line of its own.
-    if (!ec && m_fileStart > 0) {
-        std::ifstream last(m_path, std::ios::binary);
-        last.seekg(static_cast<std::streamoff>(m_fileStart - 1));
-        if (last.get() != '\n') {
-            m_file << '\n' << std::flush;
-            ++m_fileStart;
-        }
+    m_file = std::make_unique<RotatingFile>(profile / "analytics.jsonl");
+    if (!m_file->IsOpen()) {
+        Log::Error(fmt::format("Analytics: {}; analytics stay in memory", m_file->Error()));
+        m_file.reset();
     }
 }
 
 void AnalyticsRecorder::Record(AnalyticsEvent event) {
     event.realtime = Engine::Current().GetClock().realtime;
-    if (m_file) m_file << event.ToJsonLine() << '\n' << std::flush;
+    if (m_file && m_file->IsOpen() && !m_file->Append(event.ToJsonLine() + '\n')) {
+        // A full disk: the events already written stay readable there; the rest stay in memory.
+        Log::Error(fmt::format("Analytics: {}; analytics stay in memory", m_file->Error()));
+    }
     ++m_sent;
     m_events.push_back(std::move(event));
-    if (m_events.size() > kCaptureLimit && m_file) m_events.pop_front();
+    if (m_events.size() > kCaptureLimit && m_file && m_file->IsOpen()) m_events.pop_front();
 }
 
 void AnalyticsRecorder::ForEach(const std::function<bool(const AnalyticsEvent&)>& visit) const {
-    std::size_t older = m_sent - m_events.size();
-    if (older > 0) {
-        std::ifstream in(m_path, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(m_fileStart));
-        for (std::string line; older > 0 && std::getline(in, line);) {
+    // The events older than the capture, as far as the file and its rotation kept them.
+    const std::size_t older = m_sent - m_events.size();
+    std::size_t unread = m_file && older > m_file->Dropped() ? older - m_file->Dropped() : 0;
+    bool stopped = false;
+    if (unread > 0)
+        m_file->ForEachLine([&](const std::string& line) {
             const std::optional<AnalyticsEvent> event = ParseJsonLine(line);
-            if (!event) continue;
-            --older;
-            if (!visit(*event)) return;
-        }
-    }
+            if (!event) return true;
+            if (!visit(*event)) return !(stopped = true);
+            return --unread > 0;
+        });
+    if (stopped) return;
     for (const AnalyticsEvent& e : m_events)
         if (!visit(e)) return;
 }

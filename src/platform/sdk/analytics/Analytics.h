@@ -2,14 +2,16 @@
 // The two analytics sinks the game reports to: the engine's analytics service (a custom event:
 // a name and a dictionary) and the analytics service SDK (a named event with typed parameters).
 // The recent events are kept in memory for tests and the driver, and every event is appended as
-// one JSON line to <profile>/analytics.jsonl, from which the older ones of the run are read back.
+// one JSON line to <profile>/analytics.jsonl (rotated at 8 MiB, one older file kept), from which
+// the older ones of the run are read back.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/RotatingFile.h"
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -50,9 +52,7 @@ public:
 private:
     std::deque<AnalyticsEvent> m_events;
     std::size_t m_sent = 0;  // events since the engine started
-    std::ofstream m_file;
-    std::filesystem::path m_path;
-    std::uintmax_t m_fileStart = 0;  // offset of this run's first line; the file may hold earlier runs
+    std::unique_ptr<RotatingFile> m_file;  // nullptr: none, or it could not be written
 };
 
 /// The engine's analytics service.

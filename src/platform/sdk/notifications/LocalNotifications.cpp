@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace kiko {
 namespace {
@@ -24,10 +25,17 @@ std::chrono::system_clock::time_point FromMillis(std::int64_t ms) {
     return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(Millis(ms)));
 }
 
+// The stored times and ids this layer accepts. The wall clock counts nanoseconds in 64 bits, so a
+// time must stay well inside its span (about 1970 to 2116) for the arithmetic on it not to overflow,
+// and an id leaves room for the ids that follow it.
+constexpr std::int64_t kLatestFireAt =
+    std::chrono::duration_cast<Millis>(std::chrono::system_clock::duration::max()).count() / 2;
+constexpr std::int64_t kLargestId = std::numeric_limits<std::int64_t>::max() / 2;
+
 std::optional<std::int64_t> ParseId(std::string_view text) {
     std::int64_t id = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (ec != std::errc{} || end != text.data() + text.size() || id <= 0) return std::nullopt;
+    if (ec != std::errc{} || end != text.data() + text.size() || id <= 0 || id > kLargestId) return std::nullopt;
     return id;
 }
 
@@ -53,7 +61,10 @@ std::optional<ScheduledNotification> ReadRow(std::string_view key, const std::st
     }
     const nlohmann::json* fireAt = field("fireAt");
     if (!fireAt || !fireAt->is_number_integer()) return std::nullopt;
-    entry.fireTime = FromMillis(fireAt->get<std::int64_t>());
+    // An unsigned value past the signed range reads as negative here, and is refused with it.
+    const std::int64_t at = fireAt->get<std::int64_t>();
+    if (at < 0 || at > kLatestFireAt) return std::nullopt;
+    entry.fireTime = FromMillis(at);
     return entry;
 }
 

@@ -96,10 +96,17 @@ TEST_F(Notifications, AnUnreadableStoredRowIsDroppedWithOneWarningAndTheRestKept
     store.SetRow("notifications", "7", "{not json");
     store.SetRow("notifications", "8", R"({"title": 3})");
     store.SetRow("notifications", "zero", R"({"title": "a"})");
+    // Times and ids past what the wall clock and the next ids can hold.
+    const std::string fields = R"("title": "a", "text": "", "smallIcon": "", "largeIcon": "", "intentData": "")";
+    store.SetRow("notifications", "9", "{" + fields + R"(, "fireAt": 9300000000000})");
+    store.SetRow("notifications", "10", "{" + fields + R"(, "fireAt": -9300000000000})");
+    store.SetRow("notifications", "11", "{" + fields + R"(, "fireAt": 18446744073709551615})");
+    store.SetRow("notifications", "9223372036854775807", "{" + fields + R"(, "fireAt": 1})");
     Frames(1);
     Restart();
     EXPECT_THAT(Titles(Current().Scheduled()), ElementsAre("Kept"));
-    EXPECT_EQ(Warnings("dropped unreadable stored reminder"), 3);
+    EXPECT_TRUE(Current().Delivered().empty());
+    EXPECT_EQ(Warnings("dropped unreadable stored reminder"), 7);
     EXPECT_EQ(Warnings("dropped unreadable stored reminder 7"), 1);
     Frames(1);
     Log::ClearCapture();
