@@ -43,7 +43,11 @@ void AdController::PromptRateMenu(bool ratePopUp) {
         reviewDialogMethod.Raise();
         return;
     }
-    if (ratePopUp) Time::SetTimeScale(0);
+    if (ratePopUp) m_ratePromptStop.Take();
+}
+
+void AdController::OnApplicationFocus(bool focused) {
+    if (focused) m_ratePromptStop.Release();
 }
 
 Routine AdController::TurnOfSounds() {

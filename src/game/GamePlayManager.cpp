@@ -92,7 +92,6 @@ void GamePlayManager::EnableController(const Ref<Transform>& t) {
 void GamePlayManager::PauseButtonClicked() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     MapTutorial->SetActive(false);
-    Time::SetTimeScale(0);
     (IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud)->SetActive(false);
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
 }

@@ -139,7 +139,9 @@ Routine LevelCompleteManager::Timer() {
         --time;
         TimerTxt->text = "X " + std::to_string(time);
         TimerImage->SetFillAmount(TimerImage->fillAmount() - 0.1f);
-        co_await WaitForSecondsRealtime(1);
+        // Real seconds, but none pass while game time is stopped: a dialog over the menu (a cross
+        // promotion) holds the count.
+        co_await WaitForSecondsUnscaled(1);
     }
     if (!isClaimed) ClaimButton->gameObject().SetActive(false);
 }

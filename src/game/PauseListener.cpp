@@ -34,6 +34,7 @@ void PauseListener::Describe(TypeInfo<PauseListener>& t) {
 }
 
 void PauseListener::Awake() {
+    m_timeStop.Take();
     SetUI();
     const int level = GameConstants::GetLevel();
     if (level >= 0 && static_cast<std::size_t>(level) < LevelObjective.size())
@@ -59,18 +60,18 @@ void PauseListener::Resume() {
     GamePlayManager& gameplay = *GamePlayManager::Instance;
     (IsFight(GameConstants::GetLevel()) ? gameplay.KickBoxingHud : gameplay.Hud)->SetActive(true);
     Destroy(gameObject());
-    Time::SetTimeScale(1);  // the pause menu gives back the time it stopped
+    m_timeStop.Release();
 }
 
 void PauseListener::Home() {
     ButtonSound();
-    Time::SetTimeScale(1);
+    m_timeStop.Release();
     SceneManager::LoadScene(1);
 }
 
 void PauseListener::restart() {
     ButtonSound();
-    Time::SetTimeScale(1);
+    m_timeStop.Release();
     SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
 }
 

@@ -61,12 +61,18 @@ TEST_F(LevelComplete, AnOrdinaryLevelPaysTenStartsTheCountdownAndUnlocksTheNext)
     EXPECT_EQ(At("Header(Clone)/Coins").GetComponent<RoyalItemDisplayer>()->_itemQuantity, 10);
 }
 
-TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndTheClaimButtonGoesWhenItEnds) {
+TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndStandsWhileSomethingStopsTheGame) {
     LevelCompleteManager& menu = Complete(4, 4);
-    Time::SetTimeScale(0);
+    Time::SetTimeScale(0.25f);  // slow motion does not stretch it
     Seconds(3.01);
     EXPECT_EQ(Label(menu.TimerTxt), "X 6");
     Time::SetTimeScale(1);
+    {
+        GameTimeStop dialog;  // a cross promotion over the menu
+        dialog.Take();
+        Seconds(4);
+        EXPECT_EQ(Label(menu.TimerTxt), "X 6");
+    }
     Seconds(6);
     EXPECT_EQ(Label(menu.TimerTxt), "X 0");
     EXPECT_TRUE(menu.ClaimButton->gameObject().ActiveSelf());
