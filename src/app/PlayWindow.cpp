@@ -3,6 +3,7 @@
 #include "app/Driver.h"
 #include "bot/Player.h"
 #include "game/GamePlayManager.h"
+#include "game/PauseListener.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/device/Device.h"
@@ -65,6 +66,10 @@ int PlayScript(Session& session, window::WindowView& view, const PlayOptions& pl
 }  // namespace
 
 void PressBackButton(Engine& engine) {
+    if (PauseListener* pause = engine.FindObjectOfType<PauseListener>()) {
+        engine.Guard([pause] { pause->Resume(); });
+        return;
+    }
     const GamePlayManager* manager = GamePlayManager::Instance.Get();
     if (!manager) return;
     for (const Ref<GameObject>& ref : {manager->PauseButton, manager->KickBoxingPause}) {

@@ -322,6 +322,12 @@ TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheA
     Key(SDLK_ESCAPE, false);
     Frames(3);
     EXPECT_NE(Engine().FindPath("PauseMenu(Clone)"), nullptr) << "Escape is the pause button";
+    EXPECT_EQ(Time::timeScale(), 0);
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    Frames(3);
+    EXPECT_EQ(Engine().FindPath("PauseMenu(Clone)"), nullptr) << "Escape on the pause menu resumes";
+    EXPECT_EQ(Time::timeScale(), 1);
 
     auto& recorder = Engine().Service<PauseRecorder>();
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
