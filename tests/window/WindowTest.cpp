@@ -263,7 +263,7 @@ TEST_F(WindowTest, VisitAdvertiserPausesUntilTheClickBack) {
     Frames(5);
     EXPECT_FALSE(network.IsAdOnScreen());
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(pauses, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << "the advertiser's page is part of the ad's cover";
 }
 
 TEST_F(WindowTest, ABannerIsAStripAtItsAnchorAndAClickOpensItsAd) {
