@@ -123,6 +123,19 @@ TEST_F(CrossPromotionTest, RewardedCardClosesAfterFiveRealSecondsAndRewardsOnce)
     EXPECT_TRUE(FindObjectsOfType<CrossPromotionDialog>().empty());
 }
 
+TEST_F(CrossPromotionTest, ARewardedRequestUnderAPlainCardIsAnsweredAsNoVideo) {
+    CrossPromoManager& manager = Promotion(1);
+    Frames(1);
+    int noVideo = 0;
+    AdController::noRewardedVideoMethod.Subscribe([&noVideo] { ++noVideo; });
+    manager.ShowCrossPromotion(false);
+    controller->NoRewardedAdAvailable();  // the notice of a rewarded request that found no ad
+    EXPECT_EQ(noVideo, 1) << "every rewarded request ends in one answer";
+    EXPECT_EQ(rewards, 0);
+    ASSERT_TRUE(manager.CPObbject);
+    EXPECT_FALSE(manager.CPObbject->GetComponent<CrossPromotionDialog>()->IsRewarded()) << "the plain card stays";
+}
+
 TEST_F(CrossPromotionTest, PlainCardCloseReportsTheAdItStoodInFor) {
     struct Case {
         AdController::AdType adType;
