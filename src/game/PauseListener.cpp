@@ -5,6 +5,7 @@
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/LevelCatalogue.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -97,5 +98,7 @@ void PauseListener::SkipLevelListener() {
 }
 
 KIKO_COMPONENT(PauseListener);
+
+KIKO_APP_STATICS(PauseListener::SkipLevel);
 
 }  // namespace kiko

@@ -15,8 +15,10 @@ WindowView::WindowView(Engine& engine, Window& window, std::function<void()> bac
     : m_engine(engine),
       m_window(window),
       m_ui(engine),
-      m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoProfile(); }}),
-      m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {}
+      m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoFolder(); }}),
+      m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {
+    if (!engine.Config().profile.empty()) screenshotFolder = engine.Config().profile / "screenshots";
+}
 
 WindowView::~WindowView() { m_engine.RemoveSystem(m_system); }
 
@@ -54,15 +56,14 @@ void WindowView::Step() {
     m_overlay.Apply(m_engine.Service<ads::TestAdNetwork>());
 }
 
-void WindowView::ScreenshotIntoProfile() {
-    const std::filesystem::path& profile = m_engine.Config().profile;
-    if (profile.empty()) {
-        Log::Warning("No profile folder to write the screenshot into");
+void WindowView::ScreenshotIntoFolder() {
+    if (screenshotFolder.empty()) {
+        Log::Warning("No folder to write the screenshot into");
         return;
     }
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::filesystem::path file =
-        profile / "screenshots" / fmt::format("kiko-{:%Y%m%d-%H%M%S}-{}.png", now, ++m_shots);
+        screenshotFolder / fmt::format("kiko-{:%Y%m%d-%H%M%S}-{}.png", now, ++m_shots);
     try {
         Screenshot(file);
     } catch (const std::exception& e) {
