@@ -65,6 +65,7 @@ void AdController::Describe(TypeInfo<AdController>& t) {
     t.Field("lowEndDevicesDefaultJson", &AdController::lowEndDevicesDefaultJson);
     // Run by name after full-screen ads.
     t.Method("DisplayBannerAd", &AdController::DisplayBannerAd);
+    t.Method("showNativeBannerAd", &AdController::showNativeBannerAd);
 }
 
 void AdController::Awake() {

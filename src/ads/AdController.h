@@ -169,7 +169,11 @@ public:
     // ---- Game states, music and rewards
     /// Turns AdConstants::currentState into an ad request.
     void ChangeState();
+    /// Offers the rate prompt: the game's dialog through reviewDialogMethod, or else, asked with
+    /// `ratePopUp`, the system's own prompt, which holds game time stopped until the app has its
+    /// focus back.
     void PromptRateMenu(bool ratePopUp);
+    void OnApplicationFocus(bool focused) override;
     Routine CheckSounds();
     Routine TurnOfSounds();
     void ResetStaticTime() { currentTime_Static = DateTime::Now(); }
@@ -381,6 +385,8 @@ private:
     /// The rewarded ad whose reward is being decided: kept until the decision, so that an earned
     /// reward reported just after the close still counts, then released so a later one cannot.
     std::shared_ptr<ads::FullScreenAd> m_deciding;
+    /// Game time stopped under the system's rate prompt.
+    GameTimeStop m_ratePromptStop;
     /// The low-memory subscription; 0 when there is none.
     Event<>::Token m_lowMemoryToken = 0;
     void UnsubscribeLowMemory();

@@ -54,7 +54,7 @@ void AdController::RequestBannerAd() {
 }
 
 void AdController::RequestAdaptiveBannerAd() {
-    if (!AdConstants::shouldDisplayAds()) return;
+    if (!AdConstants::shouldDisplayAds() || !AdConstants::showAdaptiveBannerAd) return;
     if (adaptiveBannerView) adaptiveBannerView->Destroy();
     Log::Info("------ REQUESTING ADAPTIVE BANNER AD -------");
     adaptiveBannerView = std::make_shared<ads::BannerView>(
@@ -69,7 +69,8 @@ void AdController::RequestAdaptiveBannerAd() {
 }
 
 void AdController::RequestNativeBannerAd(int /*width*/, ads::AdPosition /*adaptivBanner_Pos*/) {
-    if (!AdConstants::shouldDisplayAds()) return;
+    // The device's tier may switch the native banner off (a low-end phone).
+    if (!AdConstants::shouldDisplayAds() || !AdConstants::showNativeBannerAd) return;
     Log::Info("------ REQUESTING NATIVE BANNER AD -------");
     if (nativeBannerView && !LoadFailed(*nativeBannerView, isNativeBannerAdBeingRequested)) {
         nativeBannerView->Show();

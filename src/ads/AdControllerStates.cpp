@@ -43,7 +43,11 @@ void AdController::PromptRateMenu(bool ratePopUp) {
         reviewDialogMethod.Raise();
         return;
     }
-    if (ratePopUp) Time::SetTimeScale(0);
+    if (ratePopUp) m_ratePromptStop.Take();
+}
+
+void AdController::OnApplicationFocus(bool focused) {
+    if (focused) m_ratePromptStop.Release();
 }
 
 Routine AdController::TurnOfSounds() {
@@ -83,9 +87,12 @@ Routine AdController::NoRewardNotice() {
 }
 
 void AdController::NoRewardedAdAvailable() {
+    // A card stands in for the rewarded ad when one can open; with a dialog already up (a plain
+    // card over the game) or no card, the request is answered as having no video.
     if (CanShowCrossPromotions()) {
-        ShowCrossPromo(true);
-        return;
+        const GameObject* before = crossPromoManager->CPObbject.Get();
+        crossPromoManager->ShowCrossPromotion(true);
+        if (const GameObject* opened = crossPromoManager->CPObbject.Get(); opened && opened != before) return;
     }
     Analytics(AdConstants::AdsAnalysisState::ad_no_reward);
     Log::Info("------ NO REWARDED AD AVAILABLE -------");

@@ -17,6 +17,8 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
 bool AppOpenAdManager::IsAdAvailable() const { return ad && AdTiers::IsFresh(loadTime); }
 
 void AppOpenAdManager::LoadAOA() {
+    // The device's tier may switch app-open ads off (a low-end phone).
+    if (!AdConstants::showAppOpenAd) return;
     const std::string id = AdTiers::IdOf(tierIndex, ID_TIER_1, ID_TIER_2, ID_TIER_3);
     Log::Info(fmt::format("Start request Open App Ads: Tier{}- ID:{}", tierIndex, id));
     // The manager lives for the whole process, so the completion may refer to it.
@@ -45,7 +47,7 @@ void AppOpenAdManager::OnLoaded(const std::string& id, std::shared_ptr<ads::AppO
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!AdConstants::shouldDisplayAds()) return;
+    if (!AdConstants::shouldDisplayAds() || !AdConstants::showAppOpenAd) return;
     if (IsAdAvailable() && !isShowingAd) {
         ad->OnAdDidDismissFullScreenContent = [this] { HandleAdDidDismissFullScreenContent(); };
         ad->OnAdFailedToPresentFullScreenContent = [this](const ads::AdError& e) { HandleAdFailedToPresentFullScreenContent(e); };

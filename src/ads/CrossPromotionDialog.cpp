@@ -38,7 +38,7 @@ void ShowText(const Ref<Text>& label, std::string text) {
 void CrossPromotionDialog::SetCrossPromotion(Asset<CrossPromoCreater> card, bool isRewarded) {
     m_card = std::move(card);
     m_isRewarded = isRewarded;
-    m_timeStop.Stop();
+    m_timeStop.Take();
     HideNativeBanner();
     if (!m_subscribed) {
         // A native banner that loads while the dialog is up would cover it.
@@ -90,7 +90,7 @@ void CrossPromotionDialog::OnCloseClicked() {
     if (m_closed) return;
     m_closed = true;
     if (Button* close = closeButton.Get()) close->interactable = false;
-    m_timeStop.Resume();
+    m_timeStop.Release();
     if (AdController* controller = AdController::instance.Get()) {
         if (m_isRewarded)
             controller->GaveReward();
@@ -104,7 +104,7 @@ void CrossPromotionDialog::OnCloseClicked() {
 }
 
 void CrossPromotionDialog::OnDestroy() {
-    m_timeStop.Resume();
+    m_timeStop.Release();
     if (m_subscribed) AdController::nativeBannerShowMethod.Unsubscribe(m_nativeBannerToken);
     m_subscribed = false;
 }

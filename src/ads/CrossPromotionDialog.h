@@ -4,7 +4,7 @@
 // card, otherwise the close of the static or interstitial ad it replaced).
 
 #include "ads/CrossPromoCreater.h"
-#include "ads/GameTimeStop.h"
+#include "platform/engine/GameTimeStop.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/Button.h"
@@ -37,7 +37,7 @@ public:
     /// The get button: opens the store page of the card's app; coming back from the store shows
     /// no app-open ad.
     void OnGetClicked();
-    /// The close button: gives game time back (to whoever stopped it before, GameTimeStop.h),
+    /// The close button: releases its stop of game time,
     /// reports to the ad controller and closes the dialog. Only the first close counts.
     void OnCloseClicked();
     void OnDestroy() override;

@@ -7,11 +7,11 @@
 namespace kiko {
 
 void WaitForAdManager::Awake() {
-    m_timeStop.Stop();
+    m_timeStop.Take();
     StartRoutine(AdBreak());
 }
 
-void WaitForAdManager::OnDestroy() { m_timeStop.Resume(); }
+void WaitForAdManager::OnDestroy() { m_timeStop.Release(); }
 
 Routine WaitForAdManager::AdBreak() {
     co_await WaitForSecondsRealtime(kRequestDelay);
@@ -19,7 +19,7 @@ Routine WaitForAdManager::AdBreak() {
     if (AdController* controller = AdController::instance.Get()) controller->ChangeState();
     // Game time resumes whether or not an ad came up: a shown ad pauses the app by itself.
     co_await WaitForSecondsRealtime(kCloseDelay);
-    m_timeStop.Resume();
+    m_timeStop.Release();
     Destroy(gameObject());
 }
 

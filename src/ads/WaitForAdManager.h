@@ -1,9 +1,9 @@
 #pragma once
-// The ad break: the "Please Wait" menu that level scripts open at objectives. It stops game time,
-// asks for an interstitial after 2 s of real time, gives game time back 0.1 s later (to whoever
-// stopped it before, GameTimeStop.h) and closes.
+// The ad break: the "Please Wait" menu that level scripts open at objectives. It holds a stop of
+// game time, asks for an interstitial after 2 s of real time, releases its stop 0.1 s later (game
+// time runs again unless another holder, such as the pause menu, still stops it) and closes.
 
-#include "ads/GameTimeStop.h"
+#include "platform/engine/GameTimeStop.h"
 #include "platform/engine/Behaviour.h"
 
 namespace kiko {

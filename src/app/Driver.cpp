@@ -270,7 +270,8 @@ DriverResult Driver::Execute(const Line& line) {
     if (command == "timescale") {
         if (n == 1) {
             if (m_dry) return {};
-            m_out << fmt::format("timescale {}\n", m_engine.GetClock().timeScale);
+            m_out << fmt::format("timescale {} ({} stops held, {} when none)\n", m_engine.GetClock().timeScale,
+                                 m_engine.TimeStops(), m_engine.BaseTimeScale());
             return {};
         }
         auto scale = n == 2 ? Number<double>(t[1].text) : std::nullopt;
@@ -461,7 +462,7 @@ DriverResult Driver::AppPlayer(const Line& line) {
     const auto seconds = t.size() == 3 ? Seconds(t[2].text) : std::nullopt;
     if (!seconds) return Malformed(line, fmt::format("expected: app away SECONDS ({})", kSecondsRange));
     if (m_dry) return {};
-    if (m_engine.Paused()) return Failed(line, "the app is paused already (app resume first)");
+    if (m_engine.Paused(PauseReason::Player)) return Failed(line, "the player is away already (app resume first)");
     m_engine.SetFocused(false);
     m_engine.SetPaused(true);
     m_engine.AdvanceWallClock(*seconds);
@@ -767,6 +768,16 @@ DriverResult Driver::Expect(const Line& line) {
         if (label->text != line.Rest(3)) return Failed(line, "found " + Quote(label->text));
         return {};
     }
+    if (what == "timescale" && t.size() == 3) {
+        // The pace in force: 0 while anything holds game time stopped.
+        const auto scale = Number<double>(t[2].text);
+        if (!scale || *scale < 0) return Malformed(line, "expected: expect timescale VALUE (>= 0)");
+        if (m_dry) return {};
+        const Engine::Clock& clock = m_engine.GetClock();
+        if (std::abs(clock.timeScale - *scale) > 1e-9)
+            return Failed(line, fmt::format("found {} ({} stops of game time held)", clock.timeScale, m_engine.TimeStops()));
+        return {};
+    }
     if (what == "active" && t.size() == 4 && (t[3].text == "true" || t[3].text == "false")) {
         if (m_dry) return {};
         GameObject* object = Object(t[2].text);
@@ -805,7 +816,7 @@ DriverResult Driver::Expect(const Line& line) {
         return {};
     }
     return Malformed(line,
-                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | prefs KEY VALUE | "
+                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | timescale VALUE | prefs KEY VALUE | "
                      "event NAME [KEY=VALUE...]");
 }
 

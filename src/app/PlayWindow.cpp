@@ -4,6 +4,7 @@
 #include "app/Stop.h"
 #include "bot/Player.h"
 #include "game/GamePlayManager.h"
+#include "game/PauseListener.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
@@ -81,6 +82,10 @@ void OpenSound(Engine& engine, bool mute) {
 }  // namespace
 
 void PressBackButton(Engine& engine) {
+    if (PauseListener* pause = engine.FindObjectOfType<PauseListener>()) {
+        engine.Guard([pause] { pause->Resume(); });
+        return;
+    }
     const GamePlayManager* manager = GamePlayManager::Instance.Get();
     if (!manager) return;
     for (const Ref<GameObject>& ref : {manager->PauseButton, manager->KickBoxingPause}) {

@@ -23,8 +23,8 @@ struct PlayOptions {
     bool mute = false;
 };
 
-/// The phone's back button (Escape in the window): presses the pause button of the gameplay HUD
-/// that is showing, if any.
+/// The phone's back button (Escape in the window): resumes from an open pause menu, or else
+/// presses the pause button of the gameplay HUD that is showing, if any.
 void PressBackButton(Engine& engine);
 
 /// Plays; returns the exit status (1 without a display, with one line saying so).

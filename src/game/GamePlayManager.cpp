@@ -123,7 +123,6 @@ void GamePlayManager::ShowCurrentObjective() {
 void GamePlayManager::PauseButtonClicked() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     MapTutorial->SetActive(false);
-    Time::SetTimeScale(0);
     PlayHud().SetActive(false);
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
 }

@@ -54,7 +54,7 @@ public:
     void StartGamePlay();
     /// The spawn and HUD switch for start point `t`.
     void EnableController(const Ref<Transform>& t);
-    /// Pauses: game time stops at once and the pause menu opens.
+    /// Pauses: the HUD goes and the pause menu opens (the menu holds game time stopped).
     void PauseButtonClicked();
     /// The fish level's throw button: the heroine throws the food, and 1 s later the fish come.
     void throwButtonClicked();

@@ -143,7 +143,9 @@ Routine LevelCompleteManager::Timer() {
         TimerImage->SetFillAmount(TimerImage->fillAmount() - 0.1f);
         // At "X 0" the claim would pay nothing: it goes as the count reaches 0.
         if (time == 0) break;
-        co_await WaitForSecondsRealtime(1);
+        // Real seconds, but none pass while game time is stopped: a dialog over the menu (a cross
+        // promotion) holds the count.
+        co_await WaitForSecondsUnscaled(1);
     }
     if (!isClaimed) ClaimButton->gameObject().SetActive(false);
 }

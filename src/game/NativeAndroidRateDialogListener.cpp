@@ -37,8 +37,7 @@ void NativeAndroidRateDialogListener::Validate(const NativeAndroidRateDialogList
 }
 
 void NativeAndroidRateDialogListener::Start() {
-    m_timeScale = Time::timeScale();
-    Time::SetTimeScale(0);
+    m_timeStop.Take();
     rateButton->interactable = false;
     title->text = "Enjoying " + Application::productName();
 }
@@ -68,7 +67,7 @@ void NativeAndroidRateDialogListener::rateInStoreClicked() {
 }
 
 void NativeAndroidRateDialogListener::laterBtnClicked() {
-    Time::SetTimeScale(m_timeScale);  // the dialog gives back the time it stopped
+    m_timeStop.Release();
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->MainMenu);
     Destroy(gameObject());
 }

@@ -2,10 +2,11 @@
 // The rate dialog ("NativeAndroidRateDialogMenu"), opened by the reward router when the ad
 // controller prompts for a rating from the main menu. Five stars named "0" to "4"; the top one
 // shows the final panel. Rating sends the player to the in-app review and never asks again;
-// Later only closes. Either way the main menu comes back. It stops game time while it is open
-// and gives back, when it closes, the time scale it found.
+// Later only closes. Either way the main menu comes back. It holds a stop of game time while it
+// is open (GameTimeStop.h).
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameTimeStop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -41,7 +42,7 @@ public:
     void laterBtnClicked();
 
 private:
-    float m_timeScale = 1;
+    GameTimeStop m_timeStop;
 };
 
 }  // namespace kiko

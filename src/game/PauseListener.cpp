@@ -31,6 +31,7 @@ void PauseListener::Describe(TypeInfo<PauseListener>& t) {
 }
 
 void PauseListener::Awake() {
+    m_timeStop.Take();
     LevelObjective = LevelCatalogue::Objectives();
     SetUI();
     const int level = GameConstants::GetLevel();
@@ -61,18 +62,18 @@ void PauseListener::Resume() {
     // The pause hid the objective: play resumes with it on screen again.
     gameplay.ShowCurrentObjective();
     Destroy(gameObject());
-    Time::SetTimeScale(1);  // the pause menu gives back the time it stopped
+    m_timeStop.Release();
 }
 
 void PauseListener::Home() {
     ButtonSound();
-    Time::SetTimeScale(1);
+    m_timeStop.Release();
     SceneManager::LoadScene(1);
 }
 
 void PauseListener::restart() {
     ButtonSound();
-    Time::SetTimeScale(1);
+    m_timeStop.Release();
     SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
 }
 

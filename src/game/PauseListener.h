@@ -3,14 +3,13 @@
 // objective, switches music and sound, restarts the level, goes home, and skips the level for a
 // rewarded ad (the reward router completes the skip).
 //
-// Who owns the time scale: whoever sets it to 0 gives it back when it closes, restoring the value
-// that was in force when it opened. The pause menu is the bottom owner of a stopped game: the
-// pause button stops time as it opens the menu, and only the menu's ways out (Resume, Home,
-// restart, and the rewarded skip through the router) set it back to 1. Whatever opens over the
-// pause menu (the no-video notice, a cross promotion, the skip's ad, which pauses the whole app)
-// therefore leaves game time stopped when it closes while the menu is still open.
+// The menu holds a stop of game time (GameTimeStop.h) from its creation: its ways out (Resume,
+// Home, restart) release it, and so does its destruction (the rewarded skip reloads the scene).
+// Whatever opens over or under it (the no-video notice, a cross promotion, an ad break that was
+// already open) holds its own stop, so game time stays stopped while the menu is open.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameTimeStop.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -34,7 +33,7 @@ public:
 
     static void Describe(TypeInfo<PauseListener>& t);
 
-    /// Shows the switches and the objective and asks for the pause's static ad.
+    /// Stops game time, shows the switches and the objective and asks for the pause's static ad.
     void Awake() override;
     /// The skip button only below the last level; each switch's icons from the stored switch.
     void SetUI();
@@ -46,6 +45,9 @@ public:
     void MusicClickListener();
     /// Asks for a rewarded ad to skip the level; a second press while one is pending does nothing.
     void SkipLevelListener();
+
+private:
+    GameTimeStop m_timeStop;
 };
 
 }  // namespace kiko

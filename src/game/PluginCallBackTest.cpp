@@ -105,8 +105,7 @@ void PluginCallBackTest::GaveReward() {
         if (customization->CustomizationRewardedAds) customization->RewardedCallBack();
     } else if (PauseListener::SkipLevel) {
         PauseListener::SkipLevel = false;
-        // The skip leaves the pause menu: it gives back the game time the menu stopped.
-        Time::SetTimeScale(1);
+        // The reload closes the pause menu, which releases its stop of game time.
         const int next = GameConstants::GetLevel() + 1;
         if (next > GameConstants::GetMaxLevelPlayed()) GameConstants::SetMaxLevelPlayed(next);
         GameConstants::SetLevels(next);

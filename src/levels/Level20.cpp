@@ -51,7 +51,6 @@ void Level20::Describe(TypeInfo<Level20>& t) {
 }
 
 void Level20::Awake() {
-    Time::SetTimeScale(1);
     for (const Ref<Animator>& star : Stars) star->gameObject().SetActive(false);
     rightAnswer = options.at(static_cast<std::size_t>(Random::Range(0, static_cast<int>(options.size()))));
     for (int i = 0; i < rightAnswer; ++i) Stars.at(static_cast<std::size_t>(i))->gameObject().SetActive(true);

@@ -254,7 +254,9 @@ TEST_F(AdControllerTest, RatePromptRaisesItsEventOrStopsTime) {
     Boot();
     controller->PromptRateMenu(true);
     EXPECT_EQ(Time::timeScale(), 0);
-    Time::SetTimeScale(1);
+    engine->SetFocused(false);
+    engine->SetFocused(true);  // back from the system's prompt
+    EXPECT_EQ(Time::timeScale(), 1);
     const int& asked = Count(AdController::reviewDialogMethod);
     controller->PromptRateMenu(true);
     EXPECT_EQ(asked, 1);

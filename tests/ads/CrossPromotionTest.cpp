@@ -123,6 +123,19 @@ TEST_F(CrossPromotionTest, RewardedCardClosesAfterFiveRealSecondsAndRewardsOnce)
     EXPECT_TRUE(FindObjectsOfType<CrossPromotionDialog>().empty());
 }
 
+TEST_F(CrossPromotionTest, ARewardedRequestUnderAPlainCardIsAnsweredAsNoVideo) {
+    CrossPromoManager& manager = Promotion(1);
+    Frames(1);
+    int noVideo = 0;
+    AdController::noRewardedVideoMethod.Subscribe([&noVideo] { ++noVideo; });
+    manager.ShowCrossPromotion(false);
+    controller->NoRewardedAdAvailable();  // the notice of a rewarded request that found no ad
+    EXPECT_EQ(noVideo, 1) << "every rewarded request ends in one answer";
+    EXPECT_EQ(rewards, 0);
+    ASSERT_TRUE(manager.CPObbject);
+    EXPECT_FALSE(manager.CPObbject->GetComponent<CrossPromotionDialog>()->IsRewarded()) << "the plain card stays";
+}
+
 TEST_F(CrossPromotionTest, PlainCardCloseReportsTheAdItStoodInFor) {
     struct Case {
         AdController::AdType adType;
@@ -192,18 +205,20 @@ TEST_F(CrossPromotionTest, AdBreaksStopGameTimeUntilJustAfterTheirRequest) {
     EXPECT_TRUE(FindObjectsOfType<WaitForAdManager>().empty());
 }
 
-TEST_F(CrossPromotionTest, GameTimeGoesBackToWhoeverStoppedItBefore) {
+TEST_F(CrossPromotionTest, GameTimeRunsOnlyWhenNoStopIsLeft) {
     CrossPromoManager& manager = Promotion(1);
-    // Under the pause menu, which stopped game time itself and gives it back itself.
-    Time::SetTimeScale(0);
+    // Under the pause menu, which holds its own stop.
+    GameTimeStop pauseMenu;
+    pauseMenu.Take();
     manager.ShowCrossPromotion(false);
     EXPECT_TRUE(Dialog().closeButton->Click());
     Frames(1);
     EXPECT_EQ(Time::timeScale(), 0);
+    pauseMenu.Release();
+    EXPECT_EQ(Time::timeScale(), 1);
 
     // Opened by the request of an ad break: the break ends under the dialog, which gives game
     // time back when it closes.
-    Time::SetTimeScale(1);
     Instantiate(Resources::Load("Menus/WaitForAd"));
     const double opened = Realtime();
     RunUntil(opened, 2.05);
@@ -216,9 +231,18 @@ TEST_F(CrossPromotionTest, GameTimeGoesBackToWhoeverStoppedItBefore) {
     Frames(1);
     EXPECT_EQ(Time::timeScale(), 1);
 
-    // Game code that sets the time scale meanwhile owns it.
-    manager.ShowCrossPromotion(false);
+    // An ad break open when the pause menu opens ends under it: the menu still holds game time.
+    Instantiate(Resources::Load("Menus/WaitForAd"));
+    pauseMenu.Take();
+    Seconds(2.5);
+    EXPECT_TRUE(FindObjectsOfType<WaitForAdManager>().empty());
+    EXPECT_EQ(Time::timeScale(), 0);
+    pauseMenu.Release();
+
+    // Slow motion is the pace game time keeps between stops.
     Time::SetTimeScale(0.5f);
+    manager.ShowCrossPromotion(false);
+    EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(Dialog().closeButton->Click());
     EXPECT_EQ(Time::timeScale(), 0.5f);
 }

@@ -87,12 +87,18 @@ TEST_F(LevelComplete, TheHeaderCountsTheCoinsPaidUpFromTheOldBalance) {
     EXPECT_EQ(counts.back(), "70");
 }
 
-TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndTheClaimButtonGoesWhenItEnds) {
+TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndStandsWhileSomethingStopsTheGame) {
     LevelCompleteManager& menu = Complete(4, 4);
-    Time::SetTimeScale(0);
+    Time::SetTimeScale(0.25f);  // slow motion does not stretch it
     Seconds(3.01);
     EXPECT_EQ(Label(menu.TimerTxt), "X 6");
     Time::SetTimeScale(1);
+    {
+        GameTimeStop dialog;  // a cross promotion over the menu
+        dialog.Take();
+        Seconds(4);
+        EXPECT_EQ(Label(menu.TimerTxt), "X 6");
+    }
     Seconds(5);
     EXPECT_EQ(Label(menu.TimerTxt), "X 1");
     EXPECT_TRUE(menu.ClaimButton->gameObject().ActiveSelf());

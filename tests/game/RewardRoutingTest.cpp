@@ -151,11 +151,11 @@ TEST_F(RewardRouting, ARewardedSkipPlaysTheNextLevelAndNeverLowersTheFurthest) {
         EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnRewarded);
         Reward();
         EXPECT_FALSE(PauseListener::SkipLevel);
-        EXPECT_EQ(Time::timeScale(), 1);
         EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), c.furthestAfter);
         EXPECT_EQ(GameConstants::GetLevel(), c.level + 1);
         Log::ClearCapture();
         Frames(2);
+        EXPECT_EQ(Time::timeScale(), 1) << "the reload closed the pause menu, and its stop with it";
         EXPECT_TRUE(Log::Contains("Instantiated Level number : " + std::to_string(c.level + 1)));
         EXPECT_FALSE(engine->FindObjectOfType<PauseListener>());
     }

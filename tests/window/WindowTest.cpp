@@ -269,7 +269,7 @@ TEST_F(WindowTest, VisitAdvertiserPausesUntilTheClickBack) {
     Frames(5);
     EXPECT_FALSE(network.IsAdOnScreen());
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(pauses, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << "the advertiser's page is part of the ad's cover";
 }
 
 TEST_F(WindowTest, ABannerIsAStripAtItsAnchorAndAClickOpensItsAd) {
@@ -328,6 +328,12 @@ TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheA
     Key(SDLK_ESCAPE, false);
     Frames(3);
     EXPECT_NE(Engine().FindPath("PauseMenu(Clone)"), nullptr) << "Escape is the pause button";
+    EXPECT_EQ(Time::timeScale(), 0);
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    Frames(3);
+    EXPECT_EQ(Engine().FindPath("PauseMenu(Clone)"), nullptr) << "Escape on the pause menu resumes";
+    EXPECT_EQ(Time::timeScale(), 1);
 
     auto& recorder = Engine().Service<PauseRecorder>();
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -10,7 +10,8 @@ struct FrameClock {
     double deltaTime = 0;       // scaled duration of this frame, at most maximumDeltaTime
     double unscaledDeltaTime = 0;
     double realtime = 0;        // real seconds since start-up
-    double timeScale = 1;
+    double timeScale = 1;       // in force: 0 while a GameTimeStop holds game time
+    double runningTime = 0;     // real seconds of the frames in which no GameTimeStop was held
     double fixedDeltaTime = 0.02;
     double fixedTime = 0;       // game time of the physics step that runs (or ran last)
     double maximumDeltaTime = 1.0 / 3.0;

@@ -82,7 +82,16 @@ void Engine::ReportDataError(const std::string& message) {
 
 // ---- The frame ----------------------------------------------------------------------------
 
-void Engine::SetTimeScale(double scale) { m_clock.timeScale = std::max(0.0, scale); }
+void Engine::SetTimeScale(double scale) {
+    m_baseTimeScale = std::max(0.0, scale);
+    m_clock.timeScale = m_timeStops > 0 ? 0 : m_baseTimeScale;
+}
+
+void Engine::CountTimeStop(int delta) {
+    m_timeStops += delta;
+    assert(m_timeStops >= 0 && "a GameTimeStop released more than it took");
+    m_clock.timeScale = m_timeStops > 0 ? 0 : m_baseTimeScale;
+}
 
 void Engine::Frame(double realSeconds) {
     // The wall clock is read only while outside work runs; the first frame of a run of such work
@@ -107,6 +116,7 @@ void Engine::Frame(double realSeconds) {
     // A long frame (a stall, a slow machine) advances game time by at most maximumDeltaTime.
     m_clock.deltaTime = std::min(realSeconds * m_clock.timeScale, m_clock.maximumDeltaTime);
     m_clock.time += m_clock.deltaTime;
+    if (m_timeStops == 0) m_clock.runningTime += realSeconds;
 
     RunHeldCalls();
     m_store.RunStarts();
@@ -181,11 +191,19 @@ void Engine::EndOfFrame() {
 
 // ---- The paused app -----------------------------------------------------------------------
 
-void Engine::SetPaused(bool paused) {
-    m_paused = paused;
-    m_store.SendToLive([paused](Behaviour& b) { b.OnApplicationPause(paused); });
-    for (std::size_t i = 0; i < m_serviceOrder.size(); ++i) m_services[m_serviceOrder[i]]->OnApplicationPause(paused);
-    if (paused && m_prefs) m_prefs->Commit();
+void Engine::SetPaused(bool paused, PauseReason reason) {
+    bool& held = m_pauseReasons[static_cast<int>(reason)];
+    if (held == paused) return;
+    held = paused;
+    for (std::size_t i = 0; i < m_serviceOrder.size(); ++i) m_services[m_serviceOrder[i]]->OnPauseReason(reason, paused);
+    const bool any = std::find(m_pauseReasons.begin(), m_pauseReasons.end(), true) != m_pauseReasons.end();
+    // A service that heard of the reason may have ended another one (an ad closed on the
+    // player's return): the app's pause changes once, to where the reasons now stand.
+    if (any == m_paused) return;
+    m_paused = any;
+    m_store.SendToLive([any](Behaviour& b) { b.OnApplicationPause(any); });
+    for (std::size_t i = 0; i < m_serviceOrder.size(); ++i) m_services[m_serviceOrder[i]]->OnApplicationPause(any);
+    if (any && m_prefs) m_prefs->Commit();
 }
 
 void Engine::SetFocused(bool focused) {

@@ -18,6 +18,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/GameTimeStop.h"
 #include "platform/engine/Guard.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectStore.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Types.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -56,6 +58,11 @@ struct EngineConfig {
     std::filesystem::path deviceProfile;
 };
 
+/// Why the app is paused: the player is away (switched to another app, the window minimised), or
+/// the platform covers the app (a full-screen ad, the advertiser's page it opened). The app runs
+/// again when no reason is left.
+enum class PauseReason { Player, Ad };
+
 /// Points in the frame where other platform layers run their systems.
 enum class FramePhase { Input, PhysicsSimulation, Navigation, Animation, Draw };
 
@@ -70,6 +77,8 @@ public:
 
     /// The app was paused or resumed, after the components heard of it.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    /// One reason to pause the app began or ended (whether or not the app's pause changed).
+    virtual void OnPauseReason(PauseReason /*reason*/, bool /*held*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
@@ -95,7 +104,14 @@ public:
 
     using Clock = FrameClock;
     [[nodiscard]] const Clock& GetClock() const { return m_clock; }
+    /// The pace of game time while no GameTimeStop holds it (1 normal, below 1 slow motion, 0
+    /// stopped by whoever set it); the clock's timeScale reads 0 while a stop is held.
     void SetTimeScale(double scale);
+    [[nodiscard]] double BaseTimeScale() const { return m_baseTimeScale; }
+    /// How many GameTimeStops hold game time.
+    [[nodiscard]] int TimeStops() const { return m_timeStops; }
+    /// For GameTimeStop: one more (+1) or one fewer (-1) stop held.
+    void CountTimeStop(int delta);
     /// Work outside the engine (a network transfer, a sound device playing) began or ended, on any
     /// thread. While some is under way, frames take at least their real duration on the wall
     /// clock, so that the work's time-outs and the game's real-time waits on it mean what they
@@ -184,11 +200,14 @@ public:
     }
 
     // ---- Application events
-    /// Sends OnApplicationPause to every active component, then to the services; pausing commits
-    /// the store. While the app is paused the game loop stands still (see the frame order above).
-    void SetPaused(bool paused);
+    /// Begins or ends one reason to pause the app. When the app goes from running to paused, or
+    /// back when the last reason ends, every active component and then every service hears
+    /// OnApplicationPause; pausing commits the store. While the app is paused the game loop
+    /// stands still (see the frame order above), and calls into the game wait for the resume.
+    void SetPaused(bool paused, PauseReason reason = PauseReason::Player);
     void SetFocused(bool focused);
     [[nodiscard]] bool Paused() const { return m_paused; }
+    [[nodiscard]] bool Paused(PauseReason reason) const { return m_pauseReasons[static_cast<int>(reason)]; }
     /// A call from platform work into game code (an SDK's callback): runs now, or, while the app
     /// is paused (and until the calls held then have run), in order at the start of the first
     /// frame after the resume.
@@ -261,11 +280,14 @@ private:
 
     EngineConfig m_config;
     Clock m_clock;
+    double m_baseTimeScale = 1;
+    int m_timeStops = 0;
     std::chrono::system_clock::time_point m_startedAt = std::chrono::system_clock::now();
     std::atomic<int> m_outsideWork{0};
     std::chrono::steady_clock::time_point m_lastFrameWall = std::chrono::steady_clock::now();
     double m_fixedAccumulator = 0;
     bool m_paused = false;
+    std::array<bool, 2> m_pauseReasons{};  // by PauseReason
     std::vector<std::function<void()>> m_heldCalls;  // raised while paused, in order
     std::vector<std::function<void()>> m_heldScratch;
 
@@ -310,7 +332,9 @@ struct Time {
     }
     [[nodiscard]] static float unscaledTime();
     [[nodiscard]] static float realtimeSinceStartup();
+    /// The pace in force: 0 while a GameTimeStop holds game time.
     [[nodiscard]] static float timeScale();
+    /// Sets the pace of game time for when no stop holds it (see Engine::SetTimeScale).
     static void SetTimeScale(float scale);
     [[nodiscard]] static float fixedDeltaTime();
     [[nodiscard]] static std::int64_t frameCount();

@@ -7,6 +7,8 @@
 // The body runs synchronously up to its first wait. Waits:
 //   WaitForSeconds(s)          game time; frozen at time scale 0; 0 s resumes in the next frame
 //   WaitForSecondsRealtime(s)  real time; runs on at time scale 0
+//   WaitForSecondsUnscaled(s)  real time that a stop of game time (GameTimeStop.h) holds; slow
+//                              motion does not stretch it
 //   NextFrame()                the next frame, after Update
 //   NextPhysicsStep()          the next physics step, after its simulation and callbacks
 //   WaitUntil(pred)            the first frame (after Update) in which pred() holds; no wait if it holds now
@@ -26,7 +28,7 @@ class Behaviour;
 
 namespace detail {
 
-enum class WaitKind : std::uint8_t { None, Seconds, Realtime, Frame, Physics, Until };
+enum class WaitKind : std::uint8_t { None, Seconds, Realtime, Unscaled, Frame, Physics, Until };
 
 /// What a running routine waits for; one per started routine, shared by its nested routines.
 struct RoutineState {
@@ -121,6 +123,14 @@ public:
 class WaitForSecondsRealtime : public TimedWait {
 public:
     explicit WaitForSecondsRealtime(double seconds) : TimedWait(detail::WaitKind::Realtime, seconds) {}
+};
+
+/// Waits `seconds` of real time counted only in frames in which no GameTimeStop is held (a
+/// countdown the player reads: it stands while a dialog or menu stops the game, and slow motion
+/// does not stretch it).
+class WaitForSecondsUnscaled : public TimedWait {
+public:
+    explicit WaitForSecondsUnscaled(double seconds) : TimedWait(detail::WaitKind::Unscaled, seconds) {}
 };
 
 /// Waits until the next frame.

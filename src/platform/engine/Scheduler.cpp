@@ -137,7 +137,10 @@ void Scheduler::BeginWait(detail::RoutineState& state, detail::WaitKind kind, do
     using detail::WaitKind;
     state.wait = kind;
     state.stamp = kind == WaitKind::Physics ? m_clock.physicsSteps : m_clock.frameCount;
-    state.due = kind == WaitKind::Realtime ? m_clock.realtime + seconds : m_clock.time + seconds;
+    state.due = (kind == WaitKind::Realtime   ? m_clock.realtime
+                 : kind == WaitKind::Unscaled ? m_clock.runningTime
+                                              : m_clock.time) +
+                seconds;
     state.serial = m_nextSerial++;
     const RoutineEntry& e = *m_routines[state.slot];
     const Wake wake{state.due, e.id, state.slot, state.serial};
@@ -149,6 +152,10 @@ void Scheduler::BeginWait(detail::RoutineState& state, detail::WaitKind kind, do
         case WaitKind::Realtime:
             m_realWaits.push_back(wake);
             std::push_heap(m_realWaits.begin(), m_realWaits.end(), Later{});
+            break;
+        case WaitKind::Unscaled:
+            m_runningWaits.push_back(wake);
+            std::push_heap(m_runningWaits.begin(), m_runningWaits.end(), Later{});
             break;
         case WaitKind::Frame: m_frameWaits.push_back(wake); break;
         case WaitKind::Until: m_untilWaits.push_back(wake); break;
@@ -224,6 +231,7 @@ void Scheduler::RunFrameRoutines() {
     const std::int64_t frame = m_clock.frameCount;
     TakeDue(m_gameWaits, m_clock.time, frame, m_woken);
     TakeDue(m_realWaits, m_clock.realtime, frame, m_woken);
+    TakeDue(m_runningWaits, m_clock.runningTime, frame, m_woken);
     TakeListed(m_frameWaits, frame, m_woken);
     TakeListed(m_untilWaits, frame, m_woken);
     ResumeAll(m_woken);

@@ -97,6 +97,7 @@ private:
     std::uint64_t m_nextSerial = 1;
     std::vector<Wake> m_gameWaits;  // heaps by due time
     std::vector<Wake> m_realWaits;
+    std::vector<Wake> m_runningWaits;  // by FrameClock::runningTime
     std::vector<Wake> m_frameWaits;  // next frame, and WaitUntil (checked once a frame)
     std::vector<Wake> m_untilWaits;
     std::vector<Wake> m_physicsWaits;

@@ -46,6 +46,49 @@ void InputState::TouchDown(int fingerId, Vector2 position) {
 
 void InputState::TouchMove(int fingerId, Vector2 position) { m_queue.push_back({Kind::TouchMove, fingerId, position}); }
 void InputState::TouchUp(int fingerId, Vector2 position) { m_queue.push_back({Kind::TouchUp, fingerId, position}); }
+void InputState::ReleaseAll() {
+    // Where each source stands once the queue is applied: down or not, and its last position.
+    std::vector<std::pair<int, Vector2>> fingers;
+    for (const Touch& t : m_touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) fingers.emplace_back(t.fingerId, t.position);
+    std::optional<Vector2> mouse;
+    if (m_mousePress && m_mousePress->phase != TouchPhase::Ended) mouse = m_mousePress->position;
+    std::array<bool, kKeyCodeCount> keys = m_held;
+    for (const Event& e : m_queue) {
+        auto finger = std::ranges::find(fingers, e.id, &std::pair<int, Vector2>::first);
+        switch (e.kind) {
+            case Kind::TouchDown:
+                if (finger == fingers.end()) fingers.emplace_back(e.id, e.position);
+                break;
+            case Kind::TouchMove:
+                if (finger != fingers.end()) finger->second = e.position;
+                break;
+            case Kind::TouchUp:
+                if (finger != fingers.end()) fingers.erase(finger);
+                break;
+            case Kind::MouseDown: mouse = e.position; break;
+            case Kind::MouseMove:
+                if (mouse) mouse = e.position;
+                break;
+            case Kind::MouseUp: mouse.reset(); break;
+            case Kind::KeyDown:
+            case Kind::KeyUp: keys[static_cast<std::size_t>(e.id)] = e.kind == Kind::KeyDown; break;
+        }
+    }
+    for (const auto& [id, position] : fingers) TouchUp(id, position);
+    if (mouse) MouseUp(*mouse);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k]) KeyUp(static_cast<KeyCode>(k));
+}
+
+void InputState::OnApplicationPause(bool paused) {
+    if (paused) ReleaseAll();
+}
+
+void InputState::OnApplicationFocus(bool focused) {
+    if (!focused) ReleaseAll();
+}
+
 void InputState::MouseDown(Vector2 position) { m_queue.push_back({Kind::MouseDown, 0, position}); }
 void InputState::MouseMove(Vector2 position) { m_queue.push_back({Kind::MouseMove, 0, position}); }
 void InputState::MouseUp(Vector2 position) { m_queue.push_back({Kind::MouseUp, 0, position}); }

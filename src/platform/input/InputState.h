@@ -14,6 +14,11 @@
 // The first finger to touch an empty screen also drives the primary mouse button and the mouse
 // position until it lifts, as on phones, so code that reads the mouse works with touches too.
 // After the state is updated, the registered consumers (the UI's pointer dispatch) run.
+//
+// When the app pauses or loses its focus, every finger, the mouse button and every key that is
+// down (or queued to go down) is released where it last was, as a phone cancels an app's
+// touches: whatever a finger was on (a button, a held button, a drag) hears its end in the next
+// frame that runs.
 
 #include "platform/engine/Engine.h"
 #include "platform/input/KeyCode.h"
@@ -50,6 +55,13 @@ public:
     void KeyUp(KeyCode key);
     /// Characters typed (UTF-8): "\b" erases the last character, "\n" or "\r" ends the entry.
     void TypeText(std::string_view text);
+
+    /// Queues the release of every finger, the mouse button and every key that is down, or
+    /// queued to go down, where it last was.
+    void ReleaseAll();
+    /// The app pausing or losing its focus releases everything held.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
     // ---- This frame's state
     /// The fingers on the screen, in the order they went down.

@@ -121,14 +121,9 @@ void WindowInput::Key(int sdlKey, bool down) {
 }
 
 void WindowInput::LoseFocus() {
-    // Keys and the press the window will not hear the end of are released now.
-    InputState& input = m_engine.Service<InputState>();
-    for (std::size_t k = 0; k < m_held.size(); ++k)
-        if (m_held[k]) {
-            m_held[k] = false;
-            input.KeyUp(static_cast<KeyCode>(k));
-        }
-    if (m_press == Press::Game && m_lastPointer) input.TouchUp(0, *m_lastPointer);
+    // The engine's input releases the keys and the finger as the focus goes (InputState.h);
+    // the window forgets them, so that their ends, if it hears them, feed nothing.
+    m_held.fill(false);
     if (m_press == Press::Overlay) m_overlayButton.push_back(false);
     m_press = Press::None;
     if (m_focused) {

@@ -33,6 +33,10 @@ public:
         co_await WaitForSecondsRealtime(s);
         log.push_back("real");
     }
+    Routine UnscaledSeconds(double s) {
+        co_await WaitForSecondsUnscaled(s);
+        log.push_back("unscaled");
+    }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
@@ -86,6 +90,32 @@ TEST_F(Routines, GameTimeWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRunOn) {
     Time::SetTimeScale(1);
     Seconds(1);
     EXPECT_THAT(w.log, ElementsAre("begin", "real", "game"));
+}
+
+TEST_F(Routines, StopsHoldGameTimeUntilTheLastIsReleasedAndKeepTheSlowMotionPace) {
+    Waiter& w = Make();
+    Time::SetTimeScale(0.5f);
+    w.StartRoutine(w.GameSeconds(1));
+    w.StartRoutine(w.UnscaledSeconds(1));
+    w.StartRoutine(w.RealSeconds(1.5));
+    GameTimeStop menu;
+    menu.Take();
+    menu.Take();  // a second take of the same stop counts once
+    {
+        GameTimeStop dialog;
+        dialog.Take();
+        EXPECT_EQ(engine->TimeStops(), 2);
+        Time::SetTimeScale(0.5f);  // a pace set meanwhile waits for the stops to end
+        menu.Release();
+        EXPECT_EQ(Time::timeScale(), 0);
+        Seconds(2);
+        EXPECT_THAT(w.log, ElementsAre("begin", "real")) << "game time and its countdowns stood still";
+    }  // the dialog's owner went: its stop goes with it
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    Seconds(1);
+    EXPECT_THAT(w.log, ElementsAre("begin", "real", "unscaled")) << "slow motion stretches game time only";
+    Seconds(1);
+    EXPECT_THAT(w.log, ElementsAre("begin", "real", "unscaled", "game"));
 }
 
 TEST_F(Routines, AWaitEndsInTheFirstFrameAtOrPastItsDueTime) {

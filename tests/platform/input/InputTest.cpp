@@ -84,6 +84,31 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
                             "mouse touch0:Stationary@0,0", "mouseUp touch0:Ended@0,0", "-"));
 }
 
+TEST_F(InputTest, PausingOrLosingTheFocusReleasesWhatIsHeldWhereItLastWas) {
+    for (const bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "pause" : "focus");
+        probe->frames.clear();
+        input().KeyDown(KeyCode::Space);
+        input().TouchDown(0, {10, 10});
+        Frames(1);
+        input().TouchMove(0, {14, 10});
+        input().TouchDown(2, {50, 50});  // queued, not yet applied
+        if (pause) {
+            engine->SetPaused(true);
+            Frames(3);  // the paused app reads no input
+            engine->SetPaused(false);
+        } else {
+            engine->SetFocused(false);
+        }
+        Frames(3);
+        engine->SetFocused(true);
+        EXPECT_THAT(probe->frames, ElementsAre("keyDown key mouseDown mouse touch0:Began@0,0",
+                                               "keyUp mouseUp touch0:Ended@4,0 touch2:Began@0,0", "touch2:Ended@0,0",
+                                               "-"));
+        EXPECT_FALSE(Log::Contains("is not down")) << "nothing is released twice";
+    }
+}
+
 TEST_F(InputTest, TheFirstFingerDrivesTheMouseUntilItLifts) {
     input().TouchDown(0, {10, 20});
     Frames(1);

@@ -226,7 +226,7 @@ void TestAdNetwork::Open(std::uint64_t id) {
 void TestAdNetwork::EndIfDue(std::uint64_t id) {
     if (!IsCurrent(id) || m_show->atAdvertiser || m_show->plan.neverCloses) return;
     if (m_engine.GetClock().realtime + 1e-6 < m_show->endsAt) return;
-    Finish(m_show->plan.outcome == ShowOutcome::Watch, true);
+    Finish(m_show->plan.outcome == ShowOutcome::Watch);
 }
 
 void TestAdNetwork::Click(std::uint64_t id) {
@@ -257,7 +257,7 @@ std::optional<AdOnScreenInfo> TestAdNetwork::AdOnScreen() const {
 void TestAdNetwork::CloseAdOnScreen() {
     if (!m_show) return;
     Schedule(0, [this, id = m_show->id] {
-        if (IsCurrent(id) && m_show->opened && !m_show->atAdvertiser) Finish(false, true);
+        if (IsCurrent(id) && m_show->opened && !m_show->atAdvertiser) Finish(false);
     });
 }
 
@@ -269,7 +269,7 @@ void TestAdNetwork::ReturnFromAdvertiser() {
     if (m_show) Schedule(0, [this, id = m_show->id] { ReturnFromStore(id); });
 }
 
-void TestAdNetwork::Finish(bool watched, bool resume) {
+void TestAdNetwork::Finish(bool watched) {
     const ShowState show = *m_show;
     m_show.reset();
     const auto slot = show.slot.lock();
@@ -277,7 +277,7 @@ void TestAdNetwork::Finish(bool watched, bool resume) {
     detail::AdEventArgs args;
     args.reward = Reward{show.unit.rewardType, show.unit.rewardAmount};
     if (reward && !show.plan.rewardAfterClose) Deliver(slot, detail::AdEvent::Reward, args);
-    if (resume) PauseApp(false);
+    PauseApp(false);
     Deliver(slot, detail::AdEvent::Closed);
     if (!reward || !show.plan.rewardAfterClose) return;
     if (show.plan.rewardDelay <= 0) {
@@ -287,17 +287,13 @@ void TestAdNetwork::Finish(bool watched, bool resume) {
     Schedule(show.plan.rewardDelay, [this, weak = show.slot, args] { Deliver(weak.lock(), detail::AdEvent::Reward, args); });
 }
 
-void TestAdNetwork::PauseApp(bool paused) {
-    m_pausingApp = true;
-    m_engine.SetPaused(paused);
-    m_pausingApp = false;
-}
+void TestAdNetwork::PauseApp(bool paused) { m_engine.SetPaused(paused, PauseReason::Ad); }
 
-void TestAdNetwork::OnApplicationPause(bool paused) {
-    if (m_pausingApp || paused || !m_show || !m_show->opened || m_show->returning) return;
+void TestAdNetwork::OnPauseReason(PauseReason reason, bool held) {
+    if (reason != PauseReason::Player || held || !m_show || !m_show->opened || m_show->returning) return;
     m_show->returning = true;
     Schedule(0, [this] {
-        if (m_show) Finish(false, false);
+        if (m_show) Finish(false);
     });
 }
 

@@ -161,8 +161,8 @@ public:
     static constexpr const char* kSettingsPath = "Ads/TestAdNetwork";
 
     explicit TestAdNetwork(Engine& engine);
-    /// The player switching away and back: an ad on screen closes when the app resumes.
-    void OnApplicationPause(bool paused) override;
+    /// The player switching away and back: an ad still on screen when they return closes, unwatched.
+    void OnPauseReason(PauseReason reason, bool held) override;
 
     /// The running engine's network.
     [[nodiscard]] static TestAdNetwork& Current() { return Engine::Current().Service<TestAdNetwork>(); }
@@ -228,7 +228,7 @@ private:
         ShowPlan plan;
         AdUnitBehaviour unit;
         bool opened = false;
-        bool returning = false;     // resumed from outside: closes next frame
+        bool returning = false;     // the player came back to it: closes next frame
         bool atAdvertiser = false;  // clicked through, not yet back
         double endsAt = 0;          // real time of the end (unless it never closes)
     };
@@ -243,9 +243,9 @@ private:
     void ReturnFromStore(std::uint64_t id);
     /// Ends the ad `id` when its time has come and the player is not at the store.
     void EndIfDue(std::uint64_t id);
-    /// Ends the ad on screen: the reward when `watched` (rewarded kinds), the app resumed when
-    /// `resume`, closed.
-    void Finish(bool watched, bool resume);
+    /// Ends the ad on screen: the reward when `watched` (rewarded kinds), the ad's reason to
+    /// pause the app ended, closed.
+    void Finish(bool watched);
     [[nodiscard]] bool IsCurrent(std::uint64_t id) const { return m_show && m_show->id == id && !m_show->returning; }
     [[nodiscard]] detail::AdEventArgs PaidArgs(const AdUnitBehaviour& unit) const;
 
@@ -255,7 +255,6 @@ private:
     std::optional<ShowPlan> m_nextShow;
     RequestConfiguration m_requestConfiguration;
     bool m_initialized = false;
-    bool m_pausingApp = false;
     std::optional<ShowState> m_show;
     std::uint64_t m_nextShowId = 1;
     std::uint64_t m_nextResponse = 1;

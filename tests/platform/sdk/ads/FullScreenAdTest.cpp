@@ -60,9 +60,8 @@ TEST_F(FullScreenAdTest, ShowsEndAsPlannedWithThePauseAroundThem) {
         {"closed early", {ShowOutcome::Close}, with({"closed"})},
         {"failed", {ShowOutcome::Fail}, {"failed to show: The ad failed to show."}},
         {"reward after close", {ShowOutcome::Watch, 5, true}, with({"closed", "reward coins"})},
-        {"click-through", {ShowOutcome::Watch, 6, false, true},
-         {"opening", "pause", "pause", "resume", "impression", "paid 2000 USD Estimated", "clicked", "reward coins",
-          "resume", "closed"}},
+        // The advertiser's page is the ad's own cover: one pause, ended by the return from it.
+        {"click-through", {ShowOutcome::Watch, 6, false, true}, with({"clicked", "reward coins", "closed"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,13 +133,28 @@ TEST_F(FullScreenAdTest, SwitchingAwayClosesTheAdOnReturnUnrewarded) {
     Heard();
     engine->SetPaused(true);
     engine->SetPaused(false);
-    EXPECT_EQ(Heard(), (Lines{"pause", "resume"}));
-    Frames(1);
-    EXPECT_EQ(Heard(), (Lines{"impression", "paid 2000 USD Estimated", "closed"}))
-        << "no second resume: the app is back already";
+    EXPECT_EQ(Heard(), Lines{}) << "the ad still covers the app";
+    Frames(2);
+    EXPECT_EQ(Heard(), (Lines{"resume", "impression", "paid 2000 USD Estimated", "closed"}))
+        << "the ad closes on the player's return, and the app resumes once";
     Seconds(10);
     EXPECT_EQ(Heard(), Lines{});
     EXPECT_FALSE(Network().IsAdOnScreen());
+}
+
+TEST_F(FullScreenAdTest, AnAdEndingWhileThePlayerIsAwayLeavesTheAppPausedUntilTheReturn) {
+    auto ad = LoadedRewarded();
+    ad->Show();
+    Seconds(1);
+    Heard();
+    engine->SetPaused(true);  // the player leaves during the ad
+    Seconds(10);
+    EXPECT_TRUE(engine->Paused());
+    EXPECT_FALSE(Network().IsAdOnScreen());
+    EXPECT_EQ(Heard(), Lines{}) << "nothing reaches the game while the player is away";
+    engine->SetPaused(false);
+    Frames(1);
+    EXPECT_EQ(Heard(), (Lines{"resume", "impression", "paid 2000 USD Estimated", "reward coins", "closed"}));
 }
 
 TEST_F(FullScreenAdTest, AShowThatNeverClosesKeepsTheAppCoveredUntilThePlayerLeaves) {
@@ -152,8 +166,8 @@ TEST_F(FullScreenAdTest, AShowThatNeverClosesKeepsTheAppCoveredUntilThePlayerLea
     EXPECT_TRUE(Network().IsAdOnScreen());
     engine->SetPaused(true);
     engine->SetPaused(false);
-    Frames(1);
-    EXPECT_EQ(Heard(), (Lines{"pause", "resume", "impression", "paid 2000 USD Estimated", "closed"}));
+    Frames(2);
+    EXPECT_EQ(Heard(), (Lines{"resume", "impression", "paid 2000 USD Estimated", "closed"}));
 }
 
 TEST_F(FullScreenAdTest, CallbacksOfAGoneAdAreDroppedButTheAppIsStillResumed) {
