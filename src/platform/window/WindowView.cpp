@@ -16,7 +16,12 @@ WindowView::WindowView(Engine& engine, Window& window, std::function<void()> bac
       m_window(window),
       m_ui(engine),
       m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoProfile(); }}),
-      m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {}
+      m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {
+    const SkinFonts& fonts = m_ui.GetSkin().fonts;
+    Window::FontFiles files{fonts.text, fonts.title, fonts.icons, {}};
+    for (const auto& [name, hex] : m_ui.GetSkin().icons) files.iconCodePoints.push_back(m_ui.GetSkin().Icon(name));
+    m_window.LoadFonts(files);
+}
 
 WindowView::~WindowView() { m_engine.RemoveSystem(m_system); }
 
@@ -27,12 +32,13 @@ Canvas WindowView::CurrentCanvas() const {
 
 void WindowView::Render() {
     const Canvas canvas = CurrentCanvas();
-    m_snapshot.Read(m_engine);
+    m_snapshot.Read(m_engine, m_engine.Service<EventSystem>());
     m_world.Draw(m_snapshot, canvas);
     m_window.BeginUiFrame();
     m_input.FeedImGui();
     ImGui::NewFrame();
-    m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(), *m_window.TextFont());
+    m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(),
+              UiFonts{m_window.TextFont(), m_window.TitleFont(), m_window.IconFont()});
     m_overlay.Draw(m_engine.Service<ads::TestAdNetwork>(), canvas, *m_window.OverlayFont());
     m_window.EndUiFrame();
 }
