@@ -7,7 +7,7 @@
 //
 //   "palette": { "primary": [0.98, 0.55, 0.2] },
 //   "icons":   { "pause": "e034" },
-//   "looks":   { "Sprites/Hud/Pause": { "fill": "primary", "radius": 0.5, "icon": "pause" } }
+//   "looks":   { "Sprites/Hud/Pause": { "fill": "primary", "radius": 999, "icon": "pause" } }
 
 #include "platform/engine/Types.h"
 
@@ -21,7 +21,7 @@ namespace kiko {
 struct SkinLook {
     /// Palette colour of the face; "" keeps the image's colour. The image's alpha always applies.
     std::string fill;
-    /// Corner radius as a fraction of the shorter side: 0 square, 0.5 round.
+    /// Corner radius in screen pixels, at most half the shorter side (a large one: round).
     float radius = 0;
     /// Drop shadow below the face, in screen pixels (0: none).
     float shadow = 0;

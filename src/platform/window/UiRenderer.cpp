@@ -168,7 +168,7 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
     const float width = c.max.x - c.min.x;
     const float height = c.max.y - c.min.y;
     const float side = std::min(width, height);
-    const float radius = std::clamp(look.radius, 0.0f, 0.5f) * side;
+    const float radius = std::clamp(look.radius * scale, 0.0f, side / 2);
     Color face = Palette(look.fill, item.color);
     face.a *= look.fill.empty() ? 1 : item.color.a;
     if (item.pressed) face = Darker(face, m_skin.pressedDarken);
@@ -196,7 +196,9 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
             const float drop = item.pressed ? 0 : look.shadow * scale;
             list.AddRectFilled({c.min.x, c.min.y + drop}, {end.x, c.max.y + drop}, ToImGui(shadow), radius);
         }
-        list.PushClipRect(c.min, end, true);
+        // A part filled from the left is cut at its end; a whole face keeps its soft edge.
+        const bool part = item.fill < 1;
+        if (part) list.PushClipRect(c.min, end, true);
         if (const unsigned id = item.image ? Picture(*item.image) : 0)
             list.AddImageRounded(TextureId(id), c.min, c.max, {0, 0}, {1, 1}, ToImGui(face, item.dimmed), radius);
         else
@@ -204,7 +206,7 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
         if (look.outline > 0)
             list.AddRect(c.min, c.max, ToImGui(Palette(look.outlineColor, Darker(face, 0.7f)), item.dimmed), radius, 0,
                          std::max(1.0f, look.outline * scale));
-        list.PopClipRect();
+        if (part) list.PopClipRect();
     }
 
     const unsigned point = look.icon.empty() ? 0 : m_skin.Icon(look.icon);
