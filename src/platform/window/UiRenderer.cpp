@@ -112,7 +112,10 @@ void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList
                 const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {c.max.x, mid + bar / 2}, ToImGui(track), bar / 2);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {at, mid + bar / 2}, ToImGui(accent), bar / 2);
-                list.AddCircleFilled({at, mid}, std::max(4.0f, height * 0.45f), ToImGui(item.color, item.dimmed));
+                // The knob, ringed in the ink colour so it shows on light and dark bars alike.
+                const float knob = std::max(4.0f, height * 0.45f);
+                list.AddCircleFilled({at, mid}, knob, ToImGui(item.color, item.dimmed));
+                list.AddCircle({at, mid}, knob, ToImGui(Palette("ink", {0.1f, 0.1f, 0.1f, 1})), 0, std::max(1.5f, knob * 0.15f));
                 break;
             }
             case UiItem::Kind::Toggle: {
