@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "app/PlayWindow.h"
 #include "app/Session.h"
+#include "platform/device/Device.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
@@ -292,11 +293,14 @@ TEST_F(WindowTest, TextsShrinkOrWrapToFitTheirRectangle) {
     }
 }
 
-// Every button and text of each menu lies on the screen, and no two buttons of one menu overlap
-// unless one is placed over the other (a lock over its tile).
-TEST_F(WindowTest, TheMenusKeepTheirButtonsAndTextsOnTheScreenAndApart) {
+// On the screens of phones and a tablet, every button and text of each menu lies on the screen,
+// and no two buttons of one menu overlap unless one is placed over the other (a lock over its tile).
+class MenuLayout : public WindowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
     Start(KIKO_ASSETS_DIR);
-    const Rect screen{0, 0, 1920, 1080};
+    ASSERT_TRUE(Screen::SetSize(GetParam().first, GetParam().second));
+    const Rect screen{0, 0, static_cast<float>(GetParam().first), static_cast<float>(GetParam().second)};
     auto inside = [&](const Rect& r) {
         return r.xMin() >= screen.xMin() - 0.5f && r.yMin() >= screen.yMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f &&
                r.yMax() <= screen.yMax() + 0.5f;
@@ -357,6 +361,10 @@ TEST_F(WindowTest, TheMenusKeepTheirButtonsAndTextsOnTheScreenAndApart) {
     Run("click PauseMenu(Clone)/Panel/Resume\nframes 1\ncall Heroine(Clone) PlayerManager.LevelComplete\nframes 1\n");
     check("LevelComplete(Clone)");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
+                         ::testing::Values(std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1600, 720},
+                                           std::pair{2048, 1536}));
 
 TEST_F(WindowTest, AClickAtTheButtonThroughSdlOpensTheNextMenu) {
     WriteMenuFixture(fixture);
