@@ -7,6 +7,7 @@
 #include "app/PlayWindow.h"
 #include "app/Session.h"
 #include "platform/device/Device.h"
+#include "platform/input/InputState.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
@@ -375,6 +376,37 @@ TEST_F(WindowTest, AClickAtTheButtonThroughSdlOpensTheNextMenu) {
     const GameObject* next = Engine().FindPath("LevelSelection(Clone)");
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->ActiveInHierarchy());
+}
+
+TEST_F(WindowTest, TwoFingersOnATouchScreenAreTwoPointers) {
+    WriteMenuFixture(fixture);
+    Start(fixture.Path());
+    Frames(2);
+    auto finger = [&](Uint32 type, SDL_FingerID id, Vector2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / 1280;
+        e.tfinger.y = at.y / 720;
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
+    };
+    // The first finger holds the screen away from the button; the second taps the button.
+    finger(SDL_FINGERDOWN, 41, {100, 100});
+    Frames(2);
+    const Vector2 play = CentreOf("Canvas/Play");
+    finger(SDL_FINGERDOWN, 42, play);
+    Frames(2);
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 2);
+    finger(SDL_FINGERUP, 42, play);
+    Frames(3);
+    const GameObject* next = Engine().FindPath("LevelSelection(Clone)");
+    ASSERT_NE(next, nullptr) << "the second finger's tap is a click";
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 1) << "the first finger still holds";
+    finger(SDL_FINGERUP, 41, {100, 100});
+    Frames(3);
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 0);
 }
 
 TEST_F(WindowTest, AFullScreenAdClosesEarlyWithItsCloseButtonAndTheGameResumes) {
