@@ -75,6 +75,8 @@ struct AdConstants {
     static const std::string lowEnddevicesDefaulJson;
     static inline bool isInitialized = false;
     static inline bool ShowAOAonGameStart = true;
+    /// EnableGC ran: reclamation stays with the platform for the rest of the run.
+    static inline bool gcGivenBack = false;
 
     /// True when "ADS_KEY" holds 1 (an absent key counts as 1).
     [[nodiscard]] static bool shouldDisplayAds();

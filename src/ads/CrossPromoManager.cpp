@@ -2,6 +2,7 @@
 
 #include "ads/AdController.h"
 #include "ads/CrossPromotionDialog.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -39,5 +40,7 @@ void CrossPromoManager::DestroyCrossPromotion() {
 }
 
 KIKO_COMPONENT(CrossPromoManager);
+
+KIKO_APP_STATICS(CrossPromoManager::seq_CrossPromo);
 
 }  // namespace kiko

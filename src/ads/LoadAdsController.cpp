@@ -1,5 +1,6 @@
 #include "ads/LoadAdsController.h"
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -11,5 +12,7 @@ void LoadAdsController::Awake() {
 }
 
 KIKO_COMPONENT(LoadAdsController);
+
+KIKO_APP_STATICS(LoadAdsController::isSpawned);
 
 }  // namespace kiko

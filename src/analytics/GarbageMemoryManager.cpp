@@ -1,12 +1,17 @@
 #include "analytics/GarbageMemoryManager.h"
 
+#include "ads/AdConstants.h"
 #include "platform/device/GarbageCollector.h"
 
 namespace kiko {
 
 void GarbageMemoryManager::Describe(TypeInfo<GarbageMemoryManager>& /*t*/) {}
 
-void GarbageMemoryManager::Start() { GarbageCollector::SetGCMode(GarbageCollector::Mode::Disabled); }
+void GarbageMemoryManager::Start() {
+    if (AdConstants::gcGivenBack) return;
+    GarbageCollector::SetGCMode(GarbageCollector::Mode::Disabled);
+    m_switchedOff = true;
+}
 
 void GarbageMemoryManager::Update() {
     const std::int64_t mem = GarbageCollector::GetTotalMemory();
@@ -19,6 +24,11 @@ void GarbageMemoryManager::Update() {
         nextCollectAt = mem + kCollectAfterAllocating;
     }
     lastFrameMemory = mem;
+}
+
+void GarbageMemoryManager::OnDestroy() {
+    if (m_switchedOff && GarbageCollector::GCMode() == GarbageCollector::Mode::Disabled)
+        GarbageCollector::SetGCMode(GarbageCollector::Mode::Enabled);
 }
 
 KIKO_COMPONENT(GarbageMemoryManager);

@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "game/GameConstants.h"
 #include "platform/device/Device.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Decimal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefsStore.h"
@@ -113,5 +114,7 @@ void QuonAnalysisManager::SetPrefForAnalytics(const std::string& PrefId) { Playe
 int QuonAnalysisManager::GetPrefForAnalytics(const std::string& PrefId) const { return PlayerPrefs::GetInt(PrefId, 0); }
 
 KIKO_COMPONENT(QuonAnalysisManager);
+
+KIKO_APP_STATICS(QuonAnalysisManager::CanSendAnalytics);
 
 }  // namespace kiko

@@ -1,11 +1,12 @@
 #include "app/PlayWindow.h"
 
 #include "app/Driver.h"
+#include "app/Stop.h"
 #include "bot/Player.h"
 #include "game/GamePlayManager.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
-#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/window/WindowView.h"
 
@@ -35,7 +36,7 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
     Clock::time_point last = start;
     double frame = kFirstFrame;
     while (!view.QuitRequested()) {
-        engine.Frame(frame);
+        StepFrame(engine, frame);  // a stop signal ends the run here
         if (player) player->Step();
         if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
         // Minimised, swaps do not wait for the display: keep the frame rate modest.
@@ -53,14 +54,29 @@ int PlayScript(Session& session, window::WindowView& view, const PlayOptions& pl
                   << (in ? "it is a folder" : std::strerror(errno)) << '\n';
         return 1;
     }
-    const std::filesystem::path shots = play.screenshot.empty() ? session.Profile() / "screenshots"
-                                                                : std::filesystem::path(play.screenshot).parent_path();
+    const std::filesystem::path shots =
+        play.screenshot.empty() ? view.screenshotFolder : std::filesystem::path(play.screenshot).parent_path();
     Driver driver(session.GetEngine(), session.FrameSeconds(), std::cout);
     driver.onScreenshot = [&view, shots](const std::string& name) { view.Screenshot(shots / (name + ".png")); };
     driver.keepGoing = [&view] { return !view.QuitRequested(); };
     const DriverResult result = driver.Run(in);
     if (result.status != 0) std::cerr << "kiko play: " << result.message << '\n';
     return result.status;
+}
+
+// The default sound device, unless muted; without one the game plays on silently.
+void OpenSound(Engine& engine, bool mute) {
+    if (mute) {
+        Log::Info("Sound: muted (--mute); the game plays silently");
+        return;
+    }
+    try {
+        std::unique_ptr<AudioOutput> output = OpenSdlAudioOutput();
+        Log::Info("Sound: " + output->Describe());
+        engine.Service<Audio>().Open(std::move(output));
+    } catch (const AudioDeviceError& e) {
+        Log::Warning(fmt::format("Sound: no audio device ({}); the game plays silently", e.what()));
+    }
 }
 
 }  // namespace
@@ -115,7 +131,10 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     Session session(options);
     Engine& engine = session.GetEngine();
     if (screen) Screen::SetSize(screen->first, screen->second);
+    OpenSound(engine, play.mute);
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
+    // A fresh profile goes at exit, and its screenshots with it: they go to the current folder.
+    if (options.fresh) view.screenshotFolder = std::filesystem::current_path();
     // A player at the desktop gets store pages in the browser; a script only has them logged.
     if (play.script.empty()) Application::SetOpensURLs(true);
     // A person at the desktop also sees the reminders that come due as desktop notifications.

@@ -23,6 +23,8 @@ struct PlayOptions {
     bool autoplay = false;
     /// The phone's screen in pixels ("2400x1080"); empty: the device profile's.
     std::string screen;
+    /// Opens no sound device.
+    bool mute = false;
 };
 
 /// The phone's back button (Escape in the window): presses the pause button of the gameplay HUD

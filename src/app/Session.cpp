@@ -70,9 +70,6 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     Random::InitState(options.seed.value_or(0));
     try {
         m_engine = std::make_unique<Engine>(config);
-        if (m_engine->BuildList().empty())
-            throw DataError(fmt::format("{}: the build list names no scene",
-                                        (config.assets / "Scenes" / "BuildList.json").string()));
         // Every scene, template and settings file once, so that bad data stops the start.
         (void)CheckGameData(*m_engine);
         m_engine->LoadSceneNow(0);

@@ -19,9 +19,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -51,6 +54,30 @@ using kiko::app::Session;
 constexpr int kFailed = 1;
 constexpr int kBadData = 3;
 
+// A value that must be a number >= 0 (finite; `whole` also without a fraction), refused with the
+// option's name and the value given.
+CLI::Validator AtLeastZero(bool whole) {
+    return CLI::Validator(
+        [whole](std::string& value) -> std::string {
+            double number = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+            const bool read = ec == std::errc{} && end == value.data() + value.size();
+            if (read && number >= 0 && std::isfinite(number) && (!whole || number == std::floor(number))) return {};
+            return fmt::format("must be a {} >= 0, not {}", whole ? "whole number" : "number", value);
+        },
+        whole ? "INT>=0" : "NUMBER>=0");
+}
+
+// The screenshot is written as PNG data, so its name says so.
+const CLI::Validator kPngName(
+    [](std::string& value) -> std::string {
+        std::string extension = std::filesystem::path(value).extension().string();
+        std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (extension == ".png") return {};
+        return fmt::format("writes a PNG image, so its file name ends in .png, not {}", value);
+    },
+    "FILE.png");
+
 void AddDataOptions(CLI::App& command, Options& options) {
     command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
     command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
@@ -61,7 +88,7 @@ void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_flag("--fresh", options.fresh, "Use a new temporary profile, removed at exit");
     AddDataOptions(command, options);
     command.add_option("--device", options.device, "A device profile (JSON) overriding what the host reports");
-    command.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    command.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(AtLeastZero(true));
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
 }
 
@@ -72,15 +99,13 @@ struct StoryOptions {
     std::string levels;
 };
 
-int RunStory(const Options& options, const StoryOptions& story) {
+int RunStory(Options options, const StoryOptions& story) {
     const double seconds = story.seconds;
-    if (!(seconds >= 0) || !std::isfinite(seconds)) {
-        std::cerr << fmt::format("kiko: --seconds must be a number >= 0, not {}\n", seconds);
-        return kFailed;
-    }
     std::optional<kiko::bot::PlayerSettings> settings =
         kiko::bot::ParseSettings(story.policy, story.ads, story.levels, options.seed.value_or(0), std::cerr);
     if (!settings) return kFailed;
+    // The journey starts from the beginning: on a profile of its own unless one is named.
+    if (options.profile.empty()) options.fresh = true;
     Session session(options);
     kiko::Engine& engine = session.GetEngine();
     const int levelCount = kiko::MenuManager::Instance ? static_cast<int>(kiko::MenuManager::Instance->Levels.size()) : 0;
@@ -89,20 +114,13 @@ int RunStory(const Options& options, const StoryOptions& story) {
                                  settings->levels.back());
         return kFailed;
     }
-    // On a terminal, a line every tenth of the longest run.
-    const bool progress = isatty(STDERR_FILENO) == 1 && seconds > 0;
-    const double start = engine.GetClock().realtime;
-    int shown = 0;
     kiko::bot::Player player(engine, *std::move(settings));
-    const int status = kiko::bot::PlayJourney(engine, player, seconds, [&] {
-        kiko::app::StepFrame(engine, session.FrameSeconds());
-        const int tenth = static_cast<int>(std::floor((engine.GetClock().realtime - start) / seconds * 10 + 1e-6));
-        if (!progress || tenth <= shown) return;
-        shown = tenth;
-        std::cerr << fmt::format("story: {} % ({:.1f} of {:.1f} s)\n", tenth * 10, engine.GetClock().realtime - start,
-                                 seconds);
-    }, std::cout, std::cerr);
-    std::cout << fmt::format("story: {:.1f} s in {} frames; scene {} {}; {} log lines, {} warnings, {} errors\n",
+    // On a terminal, a line for each level passed.
+    const int status = kiko::bot::PlayJourney(
+        engine, player, seconds, [&] { kiko::app::StepFrame(engine, session.FrameSeconds()); }, std::cout, std::cerr,
+        isatty(STDERR_FILENO) == 1 ? &std::cerr : nullptr);
+    // Error level holds the game's own information lines as well as faults, so the count says so.
+    std::cout << fmt::format("story: {:.1f} s in {} frames; scene {} {}; {} log lines, {} warnings, {} game error lines\n",
                              engine.GetClock().realtime, engine.GetClock().frameCount, engine.ActiveSceneIndex(),
                              engine.ActiveSceneName(), kiko::Log::Written(), kiko::Log::Count(kiko::LogLevel::Warning),
                              kiko::Log::Count(kiko::LogLevel::Error));
@@ -190,7 +208,8 @@ int main(int argc, char** argv) {
     CLI::App* story = app.add_subcommand("story", "The built-in player plays the story headless and reports");
     AddCommonOptions(*story, options);
     story->add_option("--seconds", storyOptions.seconds, "The longest run, in seconds of the real clock")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(AtLeastZero(false));
     story->add_option("--policy", storyOptions.policy, "The player's choices: good, random or bad")->capture_default_str();
     story->add_option("--ads", storyOptions.ads, "What the player does with ads: watch, close-early or fail")
         ->capture_default_str();
@@ -200,12 +219,14 @@ int main(int argc, char** argv) {
     kiko::app::PlayOptions playOptions;
     CLI::App* play = app.add_subcommand("play", "Play the game in a window with keyboard and mouse");
     AddCommonOptions(*play, options);
-    play->add_option("--seconds", playOptions.seconds, "Quit after this many real seconds (default: when the window closes)");
+    play->add_option("--seconds", playOptions.seconds, "Quit after this many real seconds (default: when the window closes)")
+        ->check(AtLeastZero(false));
     CLI::Option* playScript = play->add_option("--script", playOptions.script, "Run a scenario script in the window");
-    play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file");
+    play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file")->check(kPngName);
     play->add_option("--screen", playOptions.screen, "The phone's screen in pixels, such as 2400x1080 (default: the device profile's)");
     play->add_flag("--autoplay", playOptions.autoplay, "The built-in player plays (as kiko story does)")
         ->excludes(playScript);
+    play->add_flag("--mute", playOptions.mute, "Open no sound device: the game plays silently");
 
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");

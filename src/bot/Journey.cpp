@@ -56,8 +56,9 @@ std::optional<PlayerSettings> ParseSettings(std::string_view policy, std::string
 }
 
 int PlayJourney(Engine& engine, Player& player, double seconds, const std::function<void()>& frame,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, std::ostream* progress) {
     const double until = engine.GetClock().realtime + seconds;
+    int shown = 0;
     while (player.State() == Player::Outcome::Playing) {
         if (engine.GetClock().realtime >= until) {
             player.GiveUp(fmt::format("out of time after {:g} s", seconds));
@@ -65,6 +66,12 @@ int PlayJourney(Engine& engine, Player& player, double seconds, const std::funct
         }
         frame();
         player.Step();
+        if (const int passed = player.Report().LevelsPassed(); progress && passed > shown) {
+            shown = passed;
+            const int levels = std::max(player.LastLevel() + 1, 1);
+            *progress << fmt::format("story: {} of {} levels ({} %), {:.1f} s\n", passed, levels, passed * 100 / levels,
+                                     engine.GetClock().realtime);
+        }
     }
     player.Report().Print(out);
     if (player.State() == Player::Outcome::Finished) return 0;

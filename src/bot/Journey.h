@@ -26,9 +26,10 @@ namespace kiko::bot {
 
 /// Runs `frame` (one frame of the game) and then the player's look, until the player finishes
 /// or is stuck, or `seconds` of the real clock have passed (which counts as stuck). Prints the
-/// report to `out` and, when stuck, where to `err`. Returns 0 when the journey reached its end
-/// (every level played reached its level-complete menu), else 1.
+/// report to `out` and, when stuck, where to `err`; with a `progress` stream, a line there for
+/// each level passed ("story: 3 of 20 levels (15 %), 161.4 s"). Returns 0 when the journey
+/// reached its end (every level played reached its level-complete menu), else 1.
 int PlayJourney(Engine& engine, Player& player, double seconds, const std::function<void()>& frame,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err, std::ostream* progress = nullptr);
 
 }  // namespace kiko::bot

@@ -62,6 +62,7 @@ void JourneyReport::EndLevel(const std::string& result, double gameTime, int coi
     row.result = result;
     row.gameSeconds = gameTime - row.startTime;
     row.coinsAfter = coins;
+    m_passed += result == "won" || result == "skipped";
     m_open = false;
 }
 

@@ -56,6 +56,8 @@ public:
     void ReadTotals(Engine& engine);
 
     [[nodiscard]] const std::vector<LevelRow>& Rows() const { return m_rows; }
+    /// Levels passed so far: won or skipped (a failed visit is played again).
+    [[nodiscard]] int LevelsPassed() const { return m_passed; }
     [[nodiscard]] int Coins() const { return m_coins; }
     [[nodiscard]] int Characters() const { return m_characters; }
     [[nodiscard]] const std::map<std::string, int>& Events() const { return m_events; }
@@ -67,6 +69,7 @@ public:
 private:
     std::vector<LevelRow> m_rows;
     bool m_open = false;
+    int m_passed = 0;
     std::map<ads::AdFormat, int> m_adsShown;
     int m_rewardedEarned = 0;
     std::size_t m_eventsRead = 0;

@@ -124,6 +124,7 @@ void Player::React() {
         if (close && PressableButton(&close->gameObject())) Tap(*close);
     } else if (GameObject* alert = Menu(menus->NoVideoAlert)) {
         m_doing = "closing the no-video notice";
+        if (m_skipTries > 0) m_skipFoundNoAd = true;
         TapLabelled(*alert, "CONTINUE");
     } else if (GameObject* complete = Menu(menus->LevelComplete)) {
         LevelComplete(*complete);
@@ -227,7 +228,8 @@ void Player::PauseMenu(GameObject& menu) {
     if (row && !Plays(row->index)) {
         // A skip that found no ad (or whose ad was closed) leaves the menu open: try again later.
         if (m_skipTries > 0 && (m_skipTries >= kSkipTries || now - m_skipAskedAt < kSkipRetry)) {
-            m_doing = "waiting for the skip";
+            m_doing = m_skipFoundNoAd ? "waiting for the skip, which needs a rewarded ad, and none could load"
+                                      : "waiting for the skip";
             return;
         }
         ++m_skipTries;
@@ -250,6 +252,7 @@ void Player::NoticeLevel() {
                                               GameConstants::GetCoins());
     m_scene = game;
     m_skipTries = 0;
+    m_skipFoundNoAd = false;
     m_tactic.reset();
     Release();
     if (!game || !MenuManager::Instance) return;

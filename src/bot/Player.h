@@ -55,6 +55,8 @@ public:
     [[nodiscard]] const std::string& Stuck() const { return m_stuck; }
     /// The report so far; its totals are read when the journey ends.
     [[nodiscard]] const JourneyReport& Report() const { return m_report; }
+    /// The index of the level at whose level-complete menu the journey ends.
+    [[nodiscard]] int LastLevel() const;
 
 private:
     /// What the player does about an ad on screen; false when none is up.
@@ -67,7 +69,6 @@ private:
     /// Starts a report row when a new gameplay scene is up; closes a skipped level's row.
     void NoticeLevel();
     [[nodiscard]] bool Plays(int index) const;
-    [[nodiscard]] int LastLevel() const;
     /// The open menu of that catalogue name ("MainMenu" → "MainMenu(Clone)"), or nullptr.
     [[nodiscard]] GameObject* Menu(std::string_view name) const;
     /// The cross-promotion dialog on screen, or nullptr.
@@ -133,6 +134,7 @@ private:
     Ref<GameObject> m_ratingDialog;  // the rate dialog answered, and whether the answer is to rate
     bool m_rates = false;
     double m_skipAskedAt = 0;
+    bool m_skipFoundNoAd = false;  // a skip of this visit got the no-video notice
 };
 
 }  // namespace kiko::bot

@@ -4,6 +4,7 @@
 #include "game/CharactercutsomizationManager.h"
 #include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 
 namespace kiko {
@@ -119,5 +120,7 @@ void StoreHandler::Close() {
 void StoreHandler::Removeads() { Log::Error("ads removed"); }
 
 KIKO_COMPONENT(StoreHandler);
+
+KIKO_APP_STATICS(StoreHandler::currentAdState);
 
 }  // namespace kiko

@@ -6,6 +6,7 @@
 #include "game/HeaderListener.h"
 #include "game/MainMenumanager.h"
 #include "game/MenuManager.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 
 #include <fmt/format.h>
@@ -201,5 +202,7 @@ void CharactercutsomizationManager::BackButton() {
 }
 
 KIKO_COMPONENT(CharactercutsomizationManager);
+
+KIKO_APP_STATICS(CharactercutsomizationManager::FromCustomization);
 
 }  // namespace kiko

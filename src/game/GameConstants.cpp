@@ -1,5 +1,6 @@
 #include "game/GameConstants.h"
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 
 namespace kiko {
@@ -23,5 +24,7 @@ int GameConstants::GetRated() { return PlayerPrefs::GetInt("DoShowRateUS", 0); }
 void GameConstants::SetRated() { PlayerPrefs::SetInt("DoShowRateUS", GetRated() + 1); }
 int GameConstants::IsGameplayed() { return PlayerPrefs::GetInt("IS_GAME_ALREADY_PLAYED", 0); }
 void GameConstants::Gameplayed() { PlayerPrefs::SetInt("IS_GAME_ALREADY_PLAYED", 1); }
+
+KIKO_APP_STATICS(GameConstants::LevelWin);
 
 }  // namespace kiko

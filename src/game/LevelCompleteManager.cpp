@@ -8,6 +8,7 @@
 #include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "levels/Level15.h"
+#include "platform/engine/AppStatics.h"
 
 #include <optional>
 
@@ -214,5 +215,8 @@ void LevelCompleteManager::Level9Completed() {
 }
 
 KIKO_COMPONENT(LevelCompleteManager);
+
+KIKO_APP_STATICS(LevelCompleteManager::LevelCompleted, LevelCompleteManager::Multiplier,
+                 LevelCompleteManager::GiftClaimed);
 
 }  // namespace kiko

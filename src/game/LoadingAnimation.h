@@ -1,6 +1,7 @@
 #pragma once
 // The animated "Loading" label: zero to three dots, one step per `TimeBetweenDotsShifts` seconds
-// of game time (so the dots stop while the game is paused).
+// of game time (so the dots stop while the game is paused). Time adds up in double precision, so
+// that each step comes on the frame that reaches it.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/Text.h"
@@ -10,8 +11,8 @@ namespace kiko {
 class LoadingAnimation : public Behaviour {
 public:
     Ref<Text> LoadingText;
-    float TimeBetweenDotsShifts = 0.4f;
-    float TimePassed = 0;
+    double TimeBetweenDotsShifts = 0.4;
+    double TimePassed = 0;
 
     static void Describe(TypeInfo<LoadingAnimation>& t) {
         t.Field("LoadingText", &LoadingAnimation::LoadingText);

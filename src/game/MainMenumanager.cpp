@@ -4,6 +4,7 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/input/Cursor.h"
 
 namespace kiko {
@@ -109,5 +110,7 @@ void MainMenumanager::PlayFurthestLevel() {
 }
 
 KIKO_COMPONENT(MainMenumanager);
+
+KIKO_APP_STATICS(MainMenumanager::FromMainMenu, MainMenumanager::ShowNextButton);
 
 }  // namespace kiko

@@ -5,6 +5,7 @@
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/LevelCatalogue.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -96,5 +97,7 @@ void PauseListener::SkipLevelListener() {
 }
 
 KIKO_COMPONENT(PauseListener);
+
+KIKO_APP_STATICS(PauseListener::SkipLevel);
 
 }  // namespace kiko

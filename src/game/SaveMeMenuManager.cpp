@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -55,5 +56,7 @@ void SaveMeMenuManager::HideThisGameObject() {
 }
 
 KIKO_COMPONENT(SaveMeMenuManager);
+
+KIKO_APP_STATICS(SaveMeMenuManager::_SaveMe);
 
 }  // namespace kiko

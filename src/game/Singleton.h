@@ -3,6 +3,7 @@
 // to create one again once any instance of T was destroyed (the app is shutting down).
 // A T that overrides OnDestroy must call Singleton<T>::OnDestroy.
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 #include <mutex>
@@ -21,10 +22,15 @@ protected:
     static inline Ref<T> _instance;
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
+
+private:
+    // A new run of the app may create the instance again.
+    static inline const bool kAppStatics = AppStatics::Keep(applicationIsQuitting);
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
+    (void)kAppStatics;
     const std::string& typeName = TypeOf<T>().name;
     if (applicationIsQuitting) {
         Log::Warning("[Singleton] Instance '" + typeName +

@@ -4,6 +4,7 @@
 #include "game/CharactercutsomizationManager.h"
 #include "game/GamePlayManager.h"
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -70,5 +71,7 @@ void Level17::StartGamePlay() {
 }
 
 KIKO_COMPONENT(Level17);
+
+KIKO_APP_STATICS(Level17::DressedUp, Level17::DressUpPlayer);
 
 }  // namespace kiko

@@ -1,6 +1,7 @@
 #include "levels/Level2.h"
 
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -40,5 +41,7 @@ Routine Level2::EndLevel() {
 }
 
 KIKO_COMPONENT(Level2);
+
+KIKO_APP_STATICS(Level2::CurrentState);
 
 }  // namespace kiko

@@ -1,5 +1,6 @@
 #include "motion/BallLauncher.h"
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 
@@ -137,5 +138,7 @@ Routine BallLauncher::ResetBallPosition() {
 }
 
 KIKO_COMPONENT(BallLauncher);
+
+KIKO_APP_STATICS(BallLauncher::TargetState);
 
 }  // namespace kiko

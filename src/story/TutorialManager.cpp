@@ -1,6 +1,7 @@
 #include "story/TutorialManager.h"
 
 #include "game/GamePlayManager.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/input/Input.h"
 #include "story/UI2DTextTypeWriter.h"
 
@@ -61,5 +62,7 @@ bool TutorialManager::HeroineInTheAir() {
 }
 
 KIKO_COMPONENT(TutorialManager);
+
+KIKO_APP_STATICS(TutorialManager::CurrentState);
 
 }  // namespace kiko

@@ -532,7 +532,6 @@ TEST_F(AdControllerTest, ARewardedRequestDuringAnAdGetsOneAnswer) {
                           Case{States::OnPause, 0, 1}}) {
         SCOPED_TRACE(EnumName(c.first));
         engine.reset();
-        ResetAdPlugin();
         Log::ClearCapture();
         Boot();
         NoCrossPromotion();
@@ -562,7 +561,6 @@ TEST_F(AdControllerTest, OnDemandRequestsThatCannotBeServedAnswerNoVideo) {
                           Case{"Devices/MidRangePhone.json", true, 0}}) {
         SCOPED_TRACE(c.device);
         engine.reset();
-        ResetAdPlugin();
         Boot(c.device);
         NoCrossPromotion();
         AdConstants::RC_PreCasheRewarded = false;

@@ -1,6 +1,6 @@
 #pragma once
-// An engine over the shipped assets, with an overlay folder for changed settings, and the ad
-// plug-in's process-wide state as at process start.
+// An engine over the shipped assets, with an overlay folder for changed settings (each engine
+// starts the ad plug-in's static state afresh).
 
 #include "GameTest.h"
 
@@ -15,70 +15,12 @@
 
 namespace kiko::test {
 
-/// Reaches the launcher's single-instance bookkeeping, which outlives each test's engine.
-struct LauncherState : Singleton<AppOpenAdLauncher> {
-    static void Reset() {
-        applicationIsQuitting = false;
-        _instance = nullptr;
-    }
-};
-
-/// Puts every static of the ad plug-in back to its value at process start.
-inline void ResetAdPlugin() {
-    using A = AdConstants;
-    A::currentState = A::States::OnGameOver;
-    A::isInternetAvaialble = A::shouldShowRateMenu = false;
-    A::isfirstTime = true;
-    A::isLowEndDevice = A::limitAds = false;
-    A::showBannerAd = A::showAdaptiveBannerAd = A::showNativeBannerAd = A::showStaticAd = A::showInterstitialAd =
-        A::showRewardedAd = A::showRewardedInterstitialAd = A::showAppOpenAd = true;
-    A::sawRewarded = A::sawCompleteRewardedAd = A::isRewardedAdClosed = false;
-    A::isInternetWorking = A::isInternetBeingChecked = false;
-    A::IsAdWasShowing = false;
-    A::RC_ShowRewardedInterstitial = A::RC_PreCasheRewarded = true;
-    A::SendLevelAnalytics = A::DisplayingRWInterstial = false;
-    A::isInitialized = false;
-    A::ShowAOAonGameStart = true;
-    for (Event<>* e : {&AdController::bannerLoadingFailedMethod, &AdController::bannerLoadingSuccessfulMethod,
-                       &AdController::adaptiveBannerLoadingFailedMethod,
-                       &AdController::adaptiveBannerLoadingSuccessfulMethod,
-                       &AdController::nativeBannerLoadingFailedMethod, &AdController::nativeBannerShowMethod,
-                       &AdController::staticAdLoadMethod, &AdController::staticAdLoadFailedMethod,
-                       &AdController::staticAdShowingMethod, &AdController::staticAdShowingFailedMethod,
-                       &AdController::staticAdClosedMethod, &AdController::videoAdLoadMethod,
-                       &AdController::videoAdLoadFailedMethod, &AdController::videoAdShowingMethod,
-                       &AdController::videoAdShowingFailedMethod, &AdController::videoAdClosedMethod,
-                       &AdController::gaveRewardMethod, &AdController::rewardedAdLoadMethod,
-                       &AdController::rewardedAdLoadFailedMethod, &AdController::rewardedAdShowingMethod,
-                       &AdController::rewardedAdShowingFailedMethod, &AdController::noRewardedVideoMethod,
-                       &AdController::cancelRewardedAdMethod, &AdController::rewardedInterstitialAdLoadMethod,
-                       &AdController::rewardedInterstitialAdLoadFailedMethod,
-                       &AdController::rewardedInterstitialAdShowingMethod,
-                       &AdController::rewardedInterstitialAdShowingFailedMethod, &AdController::reviewDialogMethod,
-                       &AdController::crossPromotiongMethod})
-        e->Clear();
-    AdController::onFirebaseRemoteConfigSuccess.Clear();
-    TierBasedAdManager::instance.reset();
-    AppOpenAdManager::instance.reset();
-    AppOpenAdManager::ResumeFromAds = AppOpenAdManager::ControllerAdOnScreen = false;
-    AppOpenAdManager::ConfigOpenApp = AppOpenAdManager::ConfigResumeApp = true;
-    LauncherState::Reset();
-    LoadAdsController::isSpawned = false;
-    CrossPromoManager::seq_CrossPromo = 0;
-}
-
 class AdTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    void SetUp() override {
-        Log::ClearCapture();
-        ResetAdPlugin();
-    }
-    void TearDown() override {
-        engine.reset();
-        ResetAdPlugin();
-    }
+    void SetUp() override { Log::ClearCapture(); }
+    void TearDown() override { engine.reset(); }
 
     /// Starts the engine over the shipped assets shadowed by `overlay`, with `device` as profile.
     void StartEngine(const std::filesystem::path& device = {}) {

@@ -254,6 +254,11 @@ TEST_F(CrossPromotionTest, OnlyTheFirstLoaderWithATemplateCreatesTheController) 
         EXPECT_EQ(FindObjectsOfType<AdController>().size(), 1U) << scene;
     }
     EXPECT_NE(GameObject::Find("Ads(Clone)"), nullptr);
+    // The next run of the app (a new engine in this process) makes its own.
+    engine.reset();
+    StartEngine();
+    loader("Test/Ads");
+    EXPECT_EQ(FindObjectsOfType<AdController>().size(), 1U);
 }
 
 }  // namespace

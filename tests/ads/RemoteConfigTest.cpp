@@ -45,7 +45,6 @@ TEST_F(RemoteKeysTest, ARemoteKeyMatchesEveryNameThatContainsIt) {
                                            {R"({"AdDelayTimeX": 20})", 30},
                                            {R"({"AdDelayTime": 0})", 30},
                                            {R"({"AdDelayTime": 1e300})", std::numeric_limits<int>::max()}}) {
-        ResetAdPlugin();
         Boot(c.document);
         EXPECT_EQ(controller->showAdDelay, c.delay) << c.document;
         EXPECT_TRUE(AdsInitialised()) << c.document;
@@ -111,7 +110,6 @@ TEST_F(RemoteKeysTest, AFailedFetchStartsTheAppOpenAdsByTheValuesInForce) {
     for (const char* behaviour : {"failure", "throttle"}) {
         SCOPED_TRACE(behaviour);
         engine.reset();
-        ResetAdPlugin();
         Log::ClearCapture();
         Boot("{}", behaviour, 7);
         EXPECT_TRUE(Log::Contains("ShowAOAonGameStart = True"));
@@ -157,7 +155,9 @@ TEST_F(RemoteKeysTest, ARemoteDeviceSettingsTextThatIsNotJsonIsIgnoredByDeviceTi
 
 TEST_F(RemoteKeysTest, SubscribersHearTheFetchedValues) {
     std::size_t heard = 0;
-    AdController::onFirebaseRemoteConfigSuccess.Subscribe([&heard](const remoteconfig::Values& v) { heard = v.size(); });
+    configure = [&heard](AdController&) {
+        AdController::onFirebaseRemoteConfigSuccess.Subscribe([&heard](const remoteconfig::Values& v) { heard = v.size(); });
+    };
     Boot(R"({"AdDelayTime": 40, "Other": "x"})");
     EXPECT_EQ(heard, 2u);
 }

@@ -1,9 +1,12 @@
-// Memory reclaimed in controlled steps, with the memory reading fed frame by frame by a probe.
+// Memory reclaimed in controlled steps, with the memory reading fed frame by frame by a probe; and
+// who has reclamation as the shipped scenes come and go.
 
 #include "analytics/GarbageMemoryManager.h"
 
+#include "GameTest.h"
 #include "TestEngine.h"
 
+#include "ads/AdConstants.h"
 #include "platform/device/GarbageCollector.h"
 #include "platform/engine/Engine.h"
 
@@ -65,6 +68,26 @@ TEST_F(MemoryManager, ReclamationGivenBackStaysOn) {
     GarbageCollector::SetGCMode(GarbageCollector::Mode::Enabled);
     FrameAt(kMiB);
     EXPECT_EQ(GarbageCollector::GCMode(), GarbageCollector::Mode::Enabled);
+}
+
+class MemoryAcrossScenes : public test::GameTest {};
+
+// Off while a scene's manager runs, the platform's own in the loading scene (which has none), and
+// on for the rest of the run once the low-memory handler gave it back.
+TEST_F(MemoryAcrossScenes, ReclamationIsWhereTheManagersMeanItAfterEachSceneLoad) {
+    using Mode = GarbageCollector::Mode;
+    engine->LoadSceneNow(0);
+    for (const auto& [scene, mode] : {std::pair{1, Mode::Disabled}, {0, Mode::Enabled}, {2, Mode::Disabled}}) {
+        EnterScene(scene);
+        Frames(1);
+        EXPECT_EQ(GarbageCollector::GCMode(), mode) << "scene " << scene;
+    }
+    AdConstants::EnableGC();
+    for (const int scene : {1, 2}) {
+        EnterScene(scene);
+        Frames(1);
+        EXPECT_EQ(GarbageCollector::GCMode(), Mode::Enabled) << "scene " << scene << " after the hand-back";
+    }
 }
 
 }  // namespace

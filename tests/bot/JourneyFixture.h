@@ -25,21 +25,21 @@ struct Played {
     int status = -1;
     std::string out;
     std::string err;
+    std::string progress;  // the lines a terminal gets
     JourneyReport report;
     int coins = 0;
     int characters = 0;
     std::map<std::string, std::string> pending;  // "tROAS" sums by ad kind, as stored
 };
 
-// The game keeps process-wide state in static members, so each journey needs a process of its
-// own, as CTest runs each test.
 class Journey : public ::testing::Test {
 protected:
     // Plays on a fresh profile in `dir` for at most `seconds` of the real clock; `afterFrame`
     // (when set) runs after each frame, before the player looks.
     Played Play(PlayerSettings settings, double seconds, const std::function<void()>& afterFrame = {}) {
+        // Offline, the probe asks a port where nothing listens.
         dir.Write("overlay/Resources/WebsiteSettingsData.json",
-                  fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
+                  fmt::format(R"({{"websitesToPing": ["{}"]}})", offline ? "http://127.0.0.1:1/" : probe.Url()));
         app::Options options;
         options.assets = KIKO_ASSETS_DIR;
         options.overlays = {(dir.Path() / "overlay").string()};
@@ -51,13 +51,15 @@ protected:
         Player player(engine, std::move(settings));
         std::ostringstream out;
         std::ostringstream err;
+        std::ostringstream progress;
         Played run;
         const auto frame = [&] {
             engine.Frame(session.FrameSeconds());
             if (afterFrame) afterFrame();
         };
-        run.status = PlayJourney(engine, player, seconds, frame, out, err);
+        run.status = PlayJourney(engine, player, seconds, frame, out, err, &progress);
         run.out = out.str();
+        run.progress = progress.str();
         run.err = err.str();
         run.report = player.Report();
         run.coins = PlayerPrefs::GetInt("Coins");
@@ -69,6 +71,7 @@ protected:
 
     test::TempDir dir;
     test::LocalServer probe{204};
+    bool offline = false;  // the internet probe finds no connection
 };
 
 }  // namespace kiko::bot

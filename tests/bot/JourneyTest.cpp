@@ -90,6 +90,7 @@ TEST_P(WholeJourney, ReachesTheEndWithEveryLevelWonInOrder) {
         EXPECT_TRUE(std::ranges::includes(kCanFail, failed)) << run.out;
     }
     EXPECT_GE(run.report.Events().at("Level"), 3 * kLevels);
+    EXPECT_THAT(run.progress, HasSubstr(fmt::format("story: {} of {} levels (100 %), ", kLevels, kLevels)));
     ExpectTotalsOfTheProfile(run, dir.Path() / "profile");
 }
 
@@ -125,8 +126,20 @@ TEST_F(Journey, SkipsTheLevelsNotListedFromThePauseMenu) {
         EXPECT_EQ(rows[i].index, static_cast<int>(i));
         EXPECT_EQ(rows[i].result, std::ranges::binary_search(listed, rows[i].index) ? "won" : "skipped");
     }
+    // Progress counts the levels passed, played or skipped, up to the last listed.
+    EXPECT_THAT(run.progress, HasSubstr("story: 1 of 12 levels (8 %), "));
+    EXPECT_THAT(run.progress, HasSubstr("story: 12 of 12 levels (100 %), "));
+    EXPECT_EQ(std::ranges::count(run.progress, '\n'), 12) << run.progress;
     ExpectTotalsOfTheProfile(run, dir.Path() / "profile");
 }
+TEST_F(Journey, OfflineASkipThatFindsNoAdSaysSo) {
+    offline = true;
+    const Played run = Play(PlayerSettings{Policy::good, AdHabit::watch, 1, {0, 2}}, 3600);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(": level 1 (Level2), waiting for the skip, which needs a rewarded ad, and none "
+                                   "could load"));
+}
+
 TEST_F(Journey, ARunCutShortSaysWhereThePlayerWas) {
     // Through the menus and into the first level, not to its end.
     const Played run = Play(PlayerSettings{}, 14);

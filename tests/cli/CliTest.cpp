@@ -74,8 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoScript", {"sim"}, {}, 1, "kiko: script is required"},
         Case{"NoCommand", {}, {}, 1, "kiko: A subcommand is required"},
         Case{"BadValue", {"story", "--seed", "many"}, {}, 1, "kiko: "},
-        Case{"NegativeSeconds", {"story", "--fresh", "--seconds", "-1"}, {}, 1, "--seconds must be a number >= 0, not -1"},
-        Case{"InfiniteSeconds", {"story", "--fresh", "--seconds", "inf"}, {}, 1, "--seconds must be a number >= 0"},
+        Case{"NegativeSeconds", {"story", "--fresh", "--seconds", "-1"}, {}, 1, "--seconds: must be a number >= 0, not -1"},
+        Case{"InfiniteSeconds", {"story", "--fresh", "--seconds", "inf"}, {}, 1, "--seconds: must be a number >= 0"},
+        Case{"NegativePlaySeconds", {"play", "--fresh", "--seconds", "-5"}, {}, 1, "--seconds: must be a number >= 0, not -5"},
+        Case{"NegativeSeed", {"play", "--fresh", "--seed", "-3"}, {}, 1, "--seed: must be a whole number >= 0, not -3"},
+        Case{"ScreenshotNotPng", {"play", "--fresh", "--screenshot", "x.jpg"}, {}, 1,
+             "--screenshot: writes a PNG image, so its file name ends in .png, not x.jpg"},
         Case{"MissingScript", {"sim", "--fresh", "{dir}/none.kiko"}, {}, 1, "none.kiko: No such file or directory"},
         Case{"FolderAsScript", {"sim", "--fresh", "{dir}"}, {}, 1, "kiko sim: cannot read "},
         Case{"MalformedLine", {"sim", "--fresh", "--quiet", "{dir}/s.kiko"}, {{"s.kiko", "run 1\njump\n"}}, 2,
@@ -84,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
              "line 1: expect log never said: no log line contains"},
         Case{"ProbeScriptRunBare", {"sim", "--fresh", "--quiet", "{dir}/s.kiko"}, {{"s.kiko", "# probe: working\nrun 1\n"}},
              1, "needs the internet probe on a local server"},
+        Case{"NoBuildList", {"check", "--assets", "{dir}"}, {}, 3, "Scenes/BuildList.json: no such file"},
+        Case{"EmptyBuildList", {"story", "--fresh", kOverlay}, {{"overlay/Scenes/BuildList.json", R"({ "scenes": [] })"}}, 3,
+             "BuildList.json: /scenes: the build list names no scene"},
         Case{"BuildListNamesAMissingScene", {"story", "--fresh", kOverlay},
              {{"overlay/Scenes/BuildList.json", R"({ "scenes": ["Loading", "MainMenu", "Nowhere"] })"}}, 3,
              "BuildList.json: /scenes/2: expected the name of a scene with a file Scenes/Nowhere.json"},
@@ -144,6 +151,23 @@ TEST(StopSignal, RemovesTheFreshProfile) {
         EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
         EXPECT_TRUE(std::filesystem::is_empty(tmp));
     }
+}
+
+// The story starts from the beginning on a temporary profile of its own, removed at exit, unless
+// --profile names one.
+TEST(Story, PlaysOnAFreshProfileUnlessOneIsNamed) {
+    const test::TempDir dir;
+    const std::filesystem::path tmp = dir.Path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + (dir.Path() / "data").string(), "TMPDIR=" + tmp.string()};
+    Outcome outcome = test::RunKiko(KIKO_BIN, {"story", "--seconds", "0"}, dir.Path(), env);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;  // out of time at once
+    EXPECT_THAT(outcome.out, HasSubstr(" warnings, 0 game error lines\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "the default profile is left alone";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the fresh profile is removed";
+    outcome = test::RunKiko(KIKO_BIN, {"story", "--seconds", "0", "--profile", (dir.Path() / "mine").string()}, dir.Path(), env);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "mine" / "prefs.db"));
 }
 
 }  // namespace

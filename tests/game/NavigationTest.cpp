@@ -65,10 +65,15 @@ TEST_F(Navigation, LoadingDotsStepWithGameTimeAndStopWhenPaused) {
     GameObject& label = GameObject::Create("Label");
     auto& text = label.AddComponent<Text>();
     label.AddComponent<LoadingAnimation>().LoadingText = &text;
-    Seconds(1.25);
-    EXPECT_EQ(text.text, "Loading...");
-    Seconds(0.4);
-    EXPECT_EQ(text.text, "Loading");  // 1.65 s: the cycle starts again
+    // Each step on the frame that reaches its 0.4 s: frames 24, 48, 72 and 96 at 60 Hz.
+    std::vector<std::pair<int, std::string>> changes;
+    for (int frame = 1; frame <= 100; ++frame) {
+        const std::string before = text.text;
+        Frames(1);
+        if (text.text != before) changes.emplace_back(frame, text.text);
+    }
+    EXPECT_EQ(changes, (std::vector<std::pair<int, std::string>>{
+                           {1, "Loading"}, {24, "Loading."}, {48, "Loading.."}, {72, "Loading..."}, {96, "Loading"}}));
     Time::SetTimeScale(0);
     Seconds(1);
     EXPECT_EQ(text.text, "Loading");

@@ -1,6 +1,7 @@
 // The window under Xvfb: what it draws, how the mouse reaches the game and the ad overlay, the
 // world from the live camera, screenshots, and the ways it fails.
 
+#include "KikoProcess.h"
 #include "TestEngine.h"
 
 #include "app/Driver.h"
@@ -20,12 +21,16 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <imgui.h>
+#include <signal.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #ifndef KIKO_BINARY
 #error "KIKO_BINARY must name the kiko program"
@@ -603,6 +608,64 @@ TEST(WindowProgram, AScriptInTheWindowWritesItsScreenshots) {
         int w = 0, h = 0, channels = 0;
         EXPECT_TRUE(stbi_info(file.c_str(), &w, &h, &channels)) << file;
         EXPECT_EQ(w, 1280);
+    }
+}
+
+TEST_F(WindowTest, F12WritesAScreenshotIntoTheViewsFolder) {
+    test::TempDir dir;
+    WriteMenuFixture(dir);
+    Start(dir.Path());
+    view->screenshotFolder = dir.Path() / "shots";
+    Key(SDLK_F12, true);
+    Key(SDLK_F12, false);
+    Frames(2);
+    ASSERT_TRUE(std::filesystem::is_directory(dir.Path() / "shots"));
+    const std::filesystem::directory_iterator shot(dir.Path() / "shots");
+    ASSERT_NE(shot, std::filesystem::directory_iterator());
+    EXPECT_EQ(shot->path().extension(), ".png");
+}
+
+TEST(WindowProgram, AFreshProfilesScreenshotsGoToTheCurrentFolder) {
+    test::TempDir dir;
+    WriteMenuFixture(dir);
+    dir.Write("script.kiko", "run 0.2\nscreenshot menu\n");
+    const Output out = Shell("cd " + dir.Path().string() + " && " + KIKO_BINARY + " play --fresh --assets . --script script.kiko");
+    ASSERT_EQ(out.status, 0) << out.text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "menu.png")) << out.text;
+}
+
+// SIGINT and SIGTERM stop the window's game, played by a person or by the built-in player, at the
+// next frame, with the fresh profile removed.
+TEST(WindowProgram, AStopSignalEndsPlayAtTheNextFrame) {
+    for (const auto& [signal, autoplay] : {std::pair{SIGINT, false}, {SIGTERM, true}}) {
+        SCOPED_TRACE(autoplay ? "autoplay, SIGTERM" : "SIGINT");
+        test::TempDir dir;
+        WriteMenuFixture(dir);
+        const std::filesystem::path tmp = dir.Path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        std::vector<std::string> args{"play", "--fresh", "--assets", dir.Path().string(), "--seconds", "600"};
+        if (autoplay) args.emplace_back("--autoplay");
+        bool stopped = false;
+        const test::Outcome outcome =
+            test::RunKiko(KIKO_BINARY, args, dir.Path(), {"TMPDIR=" + tmp.string()}, [&](pid_t pid) {
+                // Once the profile exists the window is up; the frames run a moment later.
+                for (int i = 0; i < 2000 && std::filesystem::is_empty(tmp); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                kill(pid, signal);
+                // A bounded wait: far longer than a frame, far shorter than --seconds.
+                siginfo_t info{};
+                for (int i = 0; i < 400 && !stopped; ++i) {
+                    info.si_pid = 0;
+                    stopped = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                              info.si_pid == pid;
+                    if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                if (!stopped) kill(pid, SIGKILL);
+            });
+        EXPECT_TRUE(stopped) << "still running 20 s after the signal";
+        EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
     }
 }
 

@@ -55,6 +55,14 @@ bool RegisterDataCheck(std::function<void(Engine&)> check) {
 DataCheckReport CheckGameData(Engine& engine) {
     DataCheckReport report;
     const std::vector<std::string>& scenes = engine.BuildList();
+    if (scenes.empty()) {
+        // The game starts in the build list's first scene: without one there is no game.
+        const auto list = engine.FindAsset("Scenes/BuildList.json");
+        if (!list)
+            throw DataError(fmt::format("{}: no such file (the build list of the game's scenes)",
+                                        (engine.Config().assets / "Scenes" / "BuildList.json").string()));
+        throw DataError(fmt::format("{}: /scenes: the build list names no scene", list->string()));
+    }
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const auto file = engine.FindAsset("Scenes/" + scenes[i] + ".json");
         if (!file) {

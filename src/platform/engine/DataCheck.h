@@ -46,7 +46,7 @@ struct DataCheckReport {
 };
 
 /// Reads and checks the game's data as the engine's folders hold it; throws DataError at the first
-/// fault (a build list naming a scene without a file is one).
+/// fault (a missing or empty build list, or one naming a scene without a file, is one).
 DataCheckReport CheckGameData(Engine& engine);
 
 }  // namespace kiko

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/SceneReader.h"
 
@@ -31,6 +32,7 @@ struct Engine::SystemEntry {
 
 Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     assert(g_current == nullptr && "one engine at a time");
+    AppStatics::ResetAll();  // a new run of the app
     g_current = this;
     detail::g_clock = &m_clock;
     Log::SetClock([this] { return std::pair{m_clock.time, m_clock.realtime}; });

@@ -15,8 +15,9 @@ WindowView::WindowView(Engine& engine, Window& window, std::function<void()> bac
     : m_engine(engine),
       m_window(window),
       m_ui(engine),
-      m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoProfile(); }}),
+      m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoFolder(); }}),
       m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {
+    if (!engine.Config().profile.empty()) screenshotFolder = engine.Config().profile / "screenshots";
     const SkinFonts& fonts = m_ui.GetSkin().fonts;
     Window::FontFiles files{fonts.text, fonts.title, fonts.icons, {}};
     for (const auto& [name, hex] : m_ui.GetSkin().icons) files.iconCodePoints.push_back(m_ui.GetSkin().Icon(name));
@@ -60,15 +61,14 @@ void WindowView::Step() {
     m_overlay.Apply(m_engine.Service<ads::TestAdNetwork>());
 }
 
-void WindowView::ScreenshotIntoProfile() {
-    const std::filesystem::path& profile = m_engine.Config().profile;
-    if (profile.empty()) {
-        Log::Warning("No profile folder to write the screenshot into");
+void WindowView::ScreenshotIntoFolder() {
+    if (screenshotFolder.empty()) {
+        Log::Warning("No folder to write the screenshot into");
         return;
     }
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::filesystem::path file =
-        profile / "screenshots" / fmt::format("kiko-{:%Y%m%d-%H%M%S}-{}.png", now, ++m_shots);
+        screenshotFolder / fmt::format("kiko-{:%Y%m%d-%H%M%S}-{}.png", now, ++m_shots);
     try {
         Screenshot(file);
     } catch (const std::exception& e) {

@@ -2,8 +2,8 @@
 // The engine shown in the window. At the end of every engine frame (its drawing phase) the view
 // reads the scene, draws the world, the UI model and the ad overlay, shows the picture, and then
 // takes the window's input for the next frame. Whoever drives the frames (the real-time loop of
-// `kiko play`, or the scenario driver) gets a drawn window. F12 writes a screenshot into the
-// player's profile.
+// `kiko play`, or the scenario driver) gets a drawn window. F12 writes a screenshot into
+// `screenshotFolder` (the player's profile's "screenshots" unless set otherwise).
 
 #include "platform/engine/Engine.h"
 #include "platform/window/AdOverlay.h"
@@ -40,8 +40,11 @@ public:
     [[nodiscard]] const WorldRenderer& World() const { return m_world; }
     [[nodiscard]] const AdOverlay& Overlay() const { return m_overlay; }
 
+    /// Where F12 writes its screenshots; empty: nowhere (a warning says so).
+    std::filesystem::path screenshotFolder;
+
 private:
-    void ScreenshotIntoProfile();
+    void ScreenshotIntoFolder();
 
     Engine& m_engine;
     Window& m_window;

@@ -2,6 +2,7 @@
 
 #include "TestEngine.h"
 
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/CallList.h"
 #include "platform/engine/PrefsStore.h"
@@ -199,6 +200,21 @@ TEST_F(Frames, CopiesOfSceneObjectsAreCleanClonesAndRandomRepeatsWithItsSeed) {
     Random::InitState(42);
     for (int value : first) EXPECT_EQ(Random::Range(0, 100), value);
     EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+// State a component keeps in statics for the app's run (a pending flag, a state).
+struct RunState {
+    static inline int visits = 0;
+    static inline std::string name = "first";
+};
+KIKO_APP_STATICS(RunState::visits, RunState::name);
+
+TEST_F(Frames, EachEngineStartsTheAppsStaticsAtTheirInitialValues) {
+    RunState::visits = 3;
+    RunState::name = "changed";
+    StartEngine();
+    EXPECT_EQ(RunState::visits, 0);
+    EXPECT_EQ(RunState::name, "first");
 }
 
 }  // namespace
