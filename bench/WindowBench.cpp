@@ -60,7 +60,7 @@ void BM_ReadGameplaySnapshot(benchmark::State& state) {
     Gameplay& scene = Scene();
     window::Snapshot snapshot;
     for (auto _ : state) {
-        snapshot.Read(scene.session->GetEngine());
+        snapshot.Read(scene.session->GetEngine(), scene.session->GetEngine().Service<EventSystem>());
         benchmark::DoNotOptimize(snapshot.shapes.data());
     }
 }

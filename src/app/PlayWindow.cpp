@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -97,16 +98,44 @@ void PressBackButton(Engine& engine) {
     }
 }
 
+std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 16384) return std::nullopt;
+        return value;
+    };
+    const std::optional<int> width = number(text.substr(0, x));
+    const std::optional<int> height = number(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 int RunPlay(const Options& options, const PlayOptions& play) {
+    std::optional<std::pair<int, int>> screen;
+    if (!play.screen.empty() && !(screen = ParseScreenSize(play.screen))) {
+        std::cerr << "kiko play: --screen " << play.screen << ": expected WIDTHxHEIGHT in pixels, such as 2400x1080\n";
+        return 1;
+    }
+    // The window takes the screen's shape, 720 pixels high (at most 1600 wide); it may be resized.
+    window::Window::Settings shape;
+    if (screen) {
+        shape.height = 720;
+        shape.width = std::min(1600, screen->first * 720 / screen->second);
+        if (shape.width == 1600) shape.height = screen->second * 1600 / screen->first;
+    }
     std::unique_ptr<window::Window> window;
     try {
-        window = std::make_unique<window::Window>(window::Window::Settings{});
+        window = std::make_unique<window::Window>(shape);
     } catch (const window::WindowError& e) {
         std::cerr << "kiko play: " << e.what() << "; `kiko story` plays the game without a window\n";
         return 1;
     }
     Session session(options);
     Engine& engine = session.GetEngine();
+    if (screen) Screen::SetSize(screen->first, screen->second);
     OpenSound(engine, play.mute);
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
     // A fresh profile goes at exit, and its screenshots with it: they go to the current folder.

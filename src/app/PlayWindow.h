@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace kiko::app {
 
@@ -19,6 +21,8 @@ struct PlayOptions {
     std::optional<double> seconds;
     /// The built-in player plays (as `kiko story` does, good choices, ads watched).
     bool autoplay = false;
+    /// The phone's screen in pixels ("2400x1080"); empty: the device profile's.
+    std::string screen;
     /// Opens no sound device.
     bool mute = false;
 };
@@ -26,6 +30,9 @@ struct PlayOptions {
 /// The phone's back button (Escape in the window): resumes from an open pause menu, or else
 /// presses the pause button of the gameplay HUD that is showing, if any.
 void PressBackButton(Engine& engine);
+
+/// The width and height of a screen written "WxH" (both 1 to 16384), or nothing.
+[[nodiscard]] std::optional<std::pair<int, int>> ParseScreenSize(std::string_view text);
 
 /// Plays; returns the exit status (1 without a display, with one line saying so).
 int RunPlay(const Options& options, const PlayOptions& play);

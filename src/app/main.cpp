@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
         ->check(AtLeastZero(false));
     CLI::Option* playScript = play->add_option("--script", playOptions.script, "Run a scenario script in the window");
     play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file")->check(kPngName);
+    play->add_option("--screen", playOptions.screen, "The phone's screen in pixels, such as 2400x1080 (default: the device profile's)");
     play->add_flag("--autoplay", playOptions.autoplay, "The built-in player plays (as kiko story does)")
         ->excludes(playScript);
     play->add_flag("--mute", playOptions.mute, "Open no sound device: the game plays silently");

@@ -7,15 +7,20 @@
 #include "app/Driver.h"
 #include "app/PlayWindow.h"
 #include "app/Session.h"
+#include "platform/device/Device.h"
+#include "platform/input/InputState.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/window/WindowView.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
+#include <imgui.h>
 #include <signal.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -203,6 +208,171 @@ TEST_F(WindowTest, TheMenuShowsItsButtonTitleSpritesAndFillWhereTheyAre) {
     EXPECT_EQ(warnings, 1) << "one line for the unreadable picture, however often it is drawn";
 }
 
+TEST_F(WindowTest, TheSkinRoundsTheButtonDrawsItsIconAndDarkensItWhileHeld) {
+    WriteMenuFixture(fixture);
+    fixture.Write("UI/Skin.json", R"({
+      "palette": { "face": [0.9, 0.8, 0.1], "ink": [0.1, 0.1, 0.6] },
+      "fonts": { "icons": "material-design-icons-iconfont/MaterialIcons-Regular.ttf" },
+      "icons": { "star": "e838" },
+      "looks": { "Sprites/Broken": { "fill": "face", "icon": "star", "iconColor": "ink", "iconSize": 0.8 } },
+      "button": { "radius": 999 },
+      "pressedDarken": 0.5, "pressedSink": 0 })");
+    Start(fixture.Path());
+    Frames(2);
+    auto at = [](const Image& image, Vector2 p) { return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    const Color green{0.1f, 0.6f, 0.2f, 1};
+    const Vector2 play = CentreOf("Canvas/Play");
+    const Rect rect = Engine().FindPath("Canvas/Play")->GetComponent<RectTransform>()->WorldRect();
+    const Vector2 corner = view->CurrentCanvas().ToWindow({rect.xMin() + 2, rect.yMax() - 2});
+    Image image = view->Capture();
+    EXPECT_TRUE(Near(at(image, play), green)) << "a button keeps its image's colour";
+    EXPECT_FALSE(Near(at(image, corner), green)) << "its corners are round";
+
+    const Rect icon = Engine().FindPath("Canvas/Badge")->GetComponent<RectTransform>()->WorldRect();
+    const window::Canvas canvas = view->CurrentCanvas();
+    int face = 0;
+    int ink = 0;
+    for (float y = icon.yMin() + 1; y < icon.yMax(); y += 2)
+        for (float x = icon.xMin() + 1; x < icon.xMax(); x += 2) {
+            const Color c = at(image, canvas.ToWindow({x, y}));
+            face += Near(c, {0.9f, 0.8f, 0.1f, 1});
+            ink += Near(c, {0.1f, 0.1f, 0.6f, 1}, 0.1f);
+        }
+    EXPECT_GT(face, 100) << "the look's face in the palette's colour, not the image's";
+    EXPECT_GT(ink, 50) << "the star in the icon font";
+
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window->Handle());
+    move.motion.x = static_cast<Sint32>(play.x);
+    move.motion.y = static_cast<Sint32>(play.y);
+    SDL_PushEvent(&move);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = move.motion.windowID;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = move.motion.x;
+    down.button.y = move.motion.y;
+    SDL_PushEvent(&down);
+    Frames(3);
+    image = view->Capture();
+    EXPECT_TRUE(Near(at(image, play), {0.05f, 0.3f, 0.1f, 1})) << "held: darker";
+    EXPECT_EQ(Engine().FindPath("LevelSelection(Clone)"), nullptr) << "no click before the release";
+}
+
+TEST_F(WindowTest, TextsShrinkOrWrapToFitTheirRectangle) {
+    WriteMenuFixture(fixture);
+    Start(fixture.Path());
+    Frames(1);
+    ImFont& font = *window->TextFont();
+    struct Case {
+        std::string text;
+        float size, width, height;
+        bool wrap;
+        std::size_t lines;  // 0: any
+    };
+    const Case cases[] = {
+        {"PLAY", 40, 400, 100, true, 1},                                        // fits as it is
+        {"Test banner kiko", 40, 120, 40, false, 1},                             // one line, shrunk
+        {"There is no video to watch right now. Please try again later.", 40, 500, 200, true, 0},  // wrapped
+        {"RESET\nACTIVITIES", 60, 300, 60, true, 2},                              // two lines, shrunk to the height
+        {"Lock every level again except the first? Coins and characters stay.", 60, 200, 30, true, 0},
+    };
+    std::vector<window::UiRenderer::Line> lines;
+    for (const Case& c : cases) {
+        const float size = window::UiRenderer::Fit(font, c.text, c.size, c.width, c.height, c.wrap, lines);
+        SCOPED_TRACE(c.text);
+        EXPECT_LE(size, c.size);
+        float widest = 0;
+        for (const auto& line : lines) widest = std::max(widest, line.width);
+        EXPECT_LE(widest, c.width + 0.5f);
+        EXPECT_LE(size * static_cast<float>(lines.size()), c.height + 0.5f);
+        if (c.lines) {
+            EXPECT_EQ(lines.size(), c.lines);
+        }
+        if (c.text == "PLAY") {
+            EXPECT_EQ(size, c.size) << "a text that fits keeps its size";
+        }
+        if (!c.wrap) {
+            EXPECT_EQ(lines.size(), 1u) << "a shrinking label stays one line";
+        }
+    }
+}
+
+// On the screens of phones and a tablet, every button and text of each menu lies on the screen,
+// and no two buttons of one menu overlap unless one is placed over the other (a lock over its tile).
+class MenuLayout : public WindowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
+    Start(KIKO_ASSETS_DIR);
+    ASSERT_TRUE(Screen::SetSize(GetParam().first, GetParam().second));
+    const Rect screen{0, 0, static_cast<float>(GetParam().first), static_cast<float>(GetParam().second)};
+    auto inside = [&](const Rect& r) {
+        return r.xMin() >= screen.xMin() - 0.5f && r.yMin() >= screen.yMin() - 0.5f && r.xMax() <= screen.xMax() + 0.5f &&
+               r.yMax() <= screen.yMax() + 0.5f;
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+        const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+        return w > 1 && h > 1;
+    };
+    auto check = [&](const std::string& root) {
+        SCOPED_TRACE(root);
+        const GameObject* menu = Engine().FindPath(root);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->ActiveInHierarchy());
+        std::vector<std::pair<const GameObject*, Rect>> buttons;
+        Engine().ForEachObject([&](GameObject& object) {
+            if (!object.ActiveInHierarchy() || !object.transform.IsChildOf(menu->transform)) return true;
+            const auto* rect = object.GetComponent<RectTransform>();
+            if (!rect) return true;
+            const auto* text = object.GetComponent<Text>();
+            if (text && !text->text.empty()) {
+                EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
+            }
+            if (object.GetComponent<Button>()) {
+                EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
+                buttons.emplace_back(&object, rect->WorldRect());
+            }
+            return true;
+        });
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const GameObject& a = *buttons[i].first;
+                const GameObject& b = *buttons[j].first;
+                if (a.transform.IsChildOf(b.transform) || b.transform.IsChildOf(a.transform)) continue;
+                EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second)) << a.Path() << " over " << b.Path();
+            }
+    };
+    Run("prefs set NumberOfLevelsPlayed int 4\nrun 3.1\n");
+    check("MainMenu(Clone)");
+    check("Header(Clone)");
+    Run("click MainMenu(Clone)/Buttons/Settings\nframes 1\n");
+    check("Settings(Clone)");
+    Run("click Settings(Clone)/Reset\nframes 1\n");
+    check("ResetActivites(Clone)");
+    Run("click ResetActivites(Clone)/No\nclick Settings(Clone)/Back\nframes 1\nclick MainMenu(Clone)/Buttons/Levels\nframes 1\n");
+    check("LevelSelection(Clone)");
+    Run("click LevelSelection(Clone)/Back\nframes 1\nclick MainMenu(Clone)/Buttons/Store\nframes 1\n");
+    check("Store(Clone)");
+    Run("click Store(Clone)/Close\nframes 1\nclick MainMenu(Clone)/Buttons/Characters\nframes 1\n");
+    check("CharacterCustomization(Clone)");
+    Run("click CharacterCustomization(Clone)/Buttons/Back\nframes 1\nclick MainMenu(Clone)/Buttons/Story\nframes 2\n");
+    check("StoryTeller(Clone)");
+    Run("prefs set Levels int 4\nprefs set UnlockPlayer0 int 1\nscene load GamePlay\nframes 1\n"
+        "call GamePlayManager GamePlayManager.StartGamePlay\nframes 2\n");
+    check("Canvas/Hud");
+    Run("click Canvas/Hud/PauseButton\nframes 1\n");
+    check("PauseMenu(Clone)");
+    Run("click PauseMenu(Clone)/Panel/Resume\nframes 1\ncall Heroine(Clone) PlayerManager.LevelComplete\nframes 1\n");
+    check("LevelComplete(Clone)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
+                         ::testing::Values(std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1600, 720},
+                                           std::pair{2048, 1536}));
+
 TEST_F(WindowTest, AClickAtTheButtonThroughSdlOpensTheNextMenu) {
     WriteMenuFixture(fixture);
     Start(fixture.Path());
@@ -212,6 +382,37 @@ TEST_F(WindowTest, AClickAtTheButtonThroughSdlOpensTheNextMenu) {
     const GameObject* next = Engine().FindPath("LevelSelection(Clone)");
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->ActiveInHierarchy());
+}
+
+TEST_F(WindowTest, TwoFingersOnATouchScreenAreTwoPointers) {
+    WriteMenuFixture(fixture);
+    Start(fixture.Path());
+    Frames(2);
+    auto finger = [&](Uint32 type, SDL_FingerID id, Vector2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / 1280;
+        e.tfinger.y = at.y / 720;
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
+    };
+    // The first finger holds the screen away from the button; the second taps the button.
+    finger(SDL_FINGERDOWN, 41, {100, 100});
+    Frames(2);
+    const Vector2 play = CentreOf("Canvas/Play");
+    finger(SDL_FINGERDOWN, 42, play);
+    Frames(2);
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 2);
+    finger(SDL_FINGERUP, 42, play);
+    Frames(3);
+    const GameObject* next = Engine().FindPath("LevelSelection(Clone)");
+    ASSERT_NE(next, nullptr) << "the second finger's tap is a click";
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 1) << "the first finger still holds";
+    finger(SDL_FINGERUP, 41, {100, 100});
+    Frames(3);
+    EXPECT_EQ(static_cast<int>(Engine().Service<InputState>().Touches().size()), 0);
 }
 
 TEST_F(WindowTest, AFullScreenAdClosesEarlyWithItsCloseButtonAndTheGameResumes) {

@@ -290,6 +290,14 @@ int Screen::height() { return State().profile.screen.height; }
 float Screen::dpi() { return State().profile.screen.dpi; }
 ScreenOrientation Screen::orientation() { return State().profile.screen.orientation; }
 ScreenRect Screen::safeArea() { return State().profile.screen.safeArea; }
+bool Screen::SetSize(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    detail::ScreenProfile& screen = State().profile.screen;
+    screen.width = width;
+    screen.height = height;
+    screen.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
 int Screen::sleepTimeout() { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
 

@@ -127,6 +127,9 @@ struct Screen {
     [[nodiscard]] static ScreenOrientation orientation();
     /// The part of the screen not covered by notches and rounded corners, in pixels.
     [[nodiscard]] static ScreenRect safeArea();
+    /// Gives the screen another size (the window's screen shape, `kiko play --screen`); the safe
+    /// area becomes the whole screen. Sizes below one pixel are refused (false).
+    static bool SetSize(int width, int height);
     /// Seconds without input before the screen dims, or a SleepTimeout value (SystemSetting at start).
     [[nodiscard]] static int sleepTimeout();
     static void SetSleepTimeout(int timeout);

@@ -234,6 +234,24 @@ struct Codec<std::vector<M>> {
     static void Copy(std::vector<M>& dst, const std::vector<M>& src, const CloneMap& map);
 };
 
+/// Tables by name: a JSON object whose every value is an M.
+template <class M>
+struct Codec<std::map<std::string, M>> {
+    static void Read(const Json& j, std::map<std::string, M>& v, ReadContext& c) {
+        if (!j.is_object()) c.Fail("an object", j);
+        v.clear();
+        for (const auto& [key, value] : j.items()) {
+            ReadContext::Scope scope(c, key);
+            Codec<M>::Read(value, v[key], c);
+        }
+    }
+    static Json Write(const std::map<std::string, M>& v) {
+        Json out = Json::object();
+        for (const auto& [key, value] : v) out[key] = Codec<M>::Write(value);
+        return out;
+    }
+};
+
 /// Plain records: a JSON object with the record's described fields.
 template <class M>
 struct Codec<M, std::enable_if_t<Described<M> && !kIsComponent<M>>> {

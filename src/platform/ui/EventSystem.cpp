@@ -46,6 +46,10 @@ void EventSystem::Process(const InputState& input) {
     if (InputField* field = m_focused.Get(); field && !input.TypedText().empty()) field->Type(input.TypedText());
 }
 
+bool EventSystem::Holds(const GameObject& object) const {
+    return std::ranges::any_of(m_presses, [&](const Press& press) { return press.target.Get() == &object; });
+}
+
 void EventSystem::Down(const PointerEventData& event) {
     Ref<GameObject> target = TargetAt(event.position);
     if (InputField* field = m_focused.Get(); field && &field->gameObject() != target.Get())

@@ -26,6 +26,9 @@ public:
     /// The input field taking typed text, or nullptr.
     [[nodiscard]] InputField* focused() const { return m_focused.Get(); }
 
+    /// True while a pointer that went down on `object` is held (a button drawn pressed).
+    [[nodiscard]] bool Holds(const GameObject& object) const;
+
     /// Dispatches this frame's pointers and typed text; run by the input system.
     void Process(const InputState& input);
 

@@ -1,6 +1,10 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/device/Device.h"
+
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace kiko {
 namespace {
@@ -15,6 +19,17 @@ glm::mat4 LocalMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1), position) * glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1), scale);
 }
 
+// The reference screen laid onto the actual one: scaled uniformly to fit its safe area and
+// centred there (the identity on a 1920 × 1080 screen without notches).
+glm::mat4 ScreenLayout() {
+    const ScreenRect safe = Screen::safeArea();
+    const Vector2 reference = Canvas::kReferenceResolution;
+    if (safe.width <= 0 || safe.height <= 0) return glm::mat4(1);
+    const float scale = std::min(safe.width / reference.x, safe.height / reference.y);
+    const Vector2 offset = Vector2(safe.x + safe.width / 2, safe.y + safe.height / 2) - reference / 2.0f * scale;
+    return glm::translate(glm::mat4(1), Vector3(offset, 0)) * glm::scale(glm::mat4(1), Vector3(scale, scale, 1));
+}
+
 }  // namespace
 
 RectCorners RectTransform::GetLocalCorners() const {
@@ -26,6 +41,7 @@ RectCorners RectTransform::GetLocalCorners() const {
 RectCorners RectTransform::GetWorldCorners() const {
     glm::mat4 world(1);
     for (const Transform* t = &transform(); t; t = t->Parent()) world = LocalMatrix(*t) * world;
+    world = ScreenLayout() * world;
     RectCorners corners = GetLocalCorners();
     for (Vector3& corner : corners) corner = Vector3(world * Vector4(corner, 1));
     return corners;

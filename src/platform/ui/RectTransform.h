@@ -8,7 +8,8 @@
 //   Hud       position (0, 0),  anchoredPosition (960, 540)  → centre (960, 540)
 //   Hud/Jump  position (0, 0),  anchoredPosition (750, -300) → centre (1710, 240)
 // and a child put under a rectangle with `Transform::SetParent(&parent, false)` keeps its local
-// position, rotation and scale, which are then relative to the parent's centre.
+// position, rotation and scale, which are then relative to the parent's centre. Last the
+// reference screen is laid onto the actual one (see Canvas).
 
 #include "platform/engine/Behaviour.h"
 
@@ -57,11 +58,16 @@ public:
 };
 
 /// The root of a UI tree; its scale factor scales everything below it on the screen (the
-/// screen's dpi over the layout's). The UI under a canvas of a higher sorting order lies above
+/// screen's dpi over the layout's). The UI is laid out for a reference screen of
+/// kReferenceResolution pixels; on the actual screen that layout is scaled uniformly to fit the
+/// safe area (the part clear of notches and rounded corners) and centred in it, so positions in
+/// templates and scripts are reference pixels, and those on a 1920 × 1080 screen are screen pixels. The UI under a canvas of a higher sorting order lies above
 /// that of a lower one, drawn over it and hit first by the pointer, wherever either sits in the
 /// hierarchy; within one order, later in hierarchy order lies above.
 class Canvas : public Behaviour {
 public:
+    static constexpr Vector2 kReferenceResolution{1920, 1080};
+
     float scaleFactor = 1;
     int sortingOrder = 0;
 

@@ -121,8 +121,12 @@ void AdOverlay::DrawBanner(const ads::BannerViewInfo& banner, int index, const C
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(30, 30, 30, 255));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 2});
     ImGui::Begin(fmt::format("##banner{}", index).c_str(), nullptr, kPanel | ImGuiWindowFlags_NoScrollbar);
-    ImGui::SetWindowFontScale(std::clamp((size.y - 4) / ImGui::GetFontSize(), 0.4f, 1.0f));  // one line fits the strip
-    ImGui::Text("Test banner %s", banner.adUnitId.c_str());
+    // One line fits the strip, its height and its width.
+    const std::string label = fmt::format("Test banner {}", banner.adUnitId);
+    const float byHeight = (size.y - 4) / ImGui::GetFontSize();
+    const float byWidth = (size.x - 12) / std::max(1.0f, ImGui::CalcTextSize(label.c_str()).x);
+    ImGui::SetWindowFontScale(std::clamp(std::min(byHeight, byWidth), 0.3f, 1.0f));
+    ImGui::TextUnformatted(label.c_str());
     if (ImGui::IsWindowHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Left))
         m_requests.push_back({Action::ClickBanner, banner.adUnitId});
     ImGui::End();

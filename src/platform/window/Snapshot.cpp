@@ -36,7 +36,8 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 // canvas.
 class Reader {
 public:
-    Reader(Snapshot& out, const GameObject* heroine, double time) : m_out(out), m_heroine(heroine), m_time(time) {}
+    Reader(Snapshot& out, const GameObject* heroine, double time, const EventSystem& events)
+        : m_out(out), m_heroine(heroine), m_time(time), m_events(events) {}
 
     void Visit(const GameObject& object, const RectTransform* parentRect, int order) {
         if (!object.ActiveSelf()) return;
@@ -95,7 +96,10 @@ private:
             if (image) {
                 item.fill = image->fillAmount();
                 if (image->sprite && !image->sprite->image.empty()) item.image = &image->sprite->image;
+                if (image->sprite) item.sprite = &image->sprite.Path();
             }
+            item.button = button;
+            item.pressed = button && m_events.Holds(object);
             item.dimmed = !buttonLive;
             m_out.ui.push_back(item);
         }
@@ -104,6 +108,7 @@ private:
             item.text = &text->text;
             item.fontSize = static_cast<float>(text->fontSize);
             item.alignment = text->alignment;
+            item.overflow = text->overflow;
             m_out.ui.push_back(item);
         }
     }
@@ -173,6 +178,7 @@ private:
     Snapshot& m_out;
     const GameObject* m_heroine;
     double m_time;
+    const EventSystem& m_events;
 };
 
 void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) {
@@ -192,7 +198,7 @@ void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) 
 
 }  // namespace
 
-void Snapshot::Read(const Engine& engine) {
+void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     camera.reset();
     shapes.clear();
     particles.clear();
@@ -201,7 +207,7 @@ void Snapshot::Read(const Engine& engine) {
     const GameObject* heroine = controller ? controller->currentPlayer.Get() : nullptr;
     if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
 
-    Reader reader(*this, heroine, engine.GetClock().time);
+    Reader reader(*this, heroine, engine.GetClock().time, events);
     for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr, 0);
     std::ranges::stable_sort(ui, {}, &UiItem::order);
     if (heroine) AddHeroine(*this, *heroine, reader);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -48,12 +49,18 @@ struct UiItem {
     Color color;
     /// Box: the part shown, from the left; Slider: where the value stands, 0..1.
     float fill = 1;
-    /// Box: data path of the sprite's image, or empty.
+    /// Box: data path of the sprite's image, or empty; asset path of the sprite (its look in the
+    /// skin), or empty.
     const std::string* image = nullptr;
+    const std::string* sprite = nullptr;
+    /// Box: it is a button, and a finger holds it.
+    bool button = false;
+    bool pressed = false;
     /// Text and InputField: the text and how it is set.
     const std::string* text = nullptr;
     float fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    TextOverflow overflow = TextOverflow::Wrap;
     /// Toggle: on; InputField: focused.
     bool on = false;
     /// Not interactable: drawn dimmed.
@@ -68,8 +75,9 @@ struct Snapshot {
     std::vector<ParticleCloud> particles;
     std::vector<UiItem> ui;
 
-    /// Rebuilds the snapshot from the running scene (keeps the vectors' storage).
-    void Read(const Engine& engine);
+    /// Rebuilds the snapshot from the running scene (keeps the vectors' storage); `events` tells
+    /// which buttons are held.
+    void Read(const Engine& engine, const EventSystem& events);
 };
 
 }  // namespace kiko::window

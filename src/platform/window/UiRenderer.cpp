@@ -1,5 +1,6 @@
 #include "platform/window/UiRenderer.h"
 
+#include "platform/engine/Asset.h"
 #include "platform/window/Window.h"
 
 #include <epoxy/gl.h>
@@ -37,7 +38,24 @@ ImTextureID TextureId(unsigned id) { return reinterpret_cast<ImTextureID>(static
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The UTF-8 form of code point `point` (below U+10000), ended by a zero.
+std::array<char, 4> Utf8(unsigned point) {
+    if (point < 0x80) return {static_cast<char>(point), 0, 0, 0};
+    if (point < 0x800) return {static_cast<char>(0xC0 | (point >> 6)), static_cast<char>(0x80 | (point & 0x3F)), 0, 0};
+    return {static_cast<char>(0xE0 | (point >> 12)), static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (point & 0x3F)), 0};
+}
+
+// The smallest a text is shrunk to, in window pixels: below it nobody reads it anyway.
+constexpr float kSmallestText = 6;
+
 }  // namespace
+
+UiRenderer::UiRenderer(const Engine& engine) : m_engine(engine) {
+    if (const Asset<Skin> skin = Asset<Skin>::Load(Skin::kPath)) m_skin = *skin;
+}
 
 UiRenderer::~UiRenderer() {
     for (const auto& [path, id] : m_pictures)
@@ -68,55 +86,54 @@ unsigned UiRenderer::Picture(const std::string& path) {
     return id;
 }
 
-void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list, ImFont& font) {
+Color UiRenderer::Palette(const std::string& name, Color otherwise) const { return m_skin.Colour(name).value_or(otherwise); }
+
+void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts) {
     const Vector2 origin = canvas.Origin();
     const Vector2 size = canvas.Size();
     list.PushClipRect({origin.x, origin.y}, {origin.x + size.x, origin.y + size.y}, true);
     const float scale = canvas.Scale();
+    const Color track = Palette("track", {0.27f, 0.27f, 0.31f, 1});
+    const Color accent = Palette("accent", {0.35f, 0.63f, 0.94f, 1});
+    const Color on = Palette("on", {0.16f, 0.47f, 0.24f, 1});
     for (const UiItem& item : snapshot.ui) {
         const Corners c = ToWindow(item.rect, canvas);
         const float width = c.max.x - c.min.x;
         const float height = c.max.y - c.min.y;
         switch (item.kind) {
-            case UiItem::Kind::Box: {
-                const ImVec2 end(c.min.x + width * item.fill, c.max.y);
-                if (item.fill <= 0) break;
-                if (const unsigned id = item.image ? Picture(*item.image) : 0)
-                    list.AddImage(TextureId(id), c.min, end, {0, 0}, {item.fill, 1}, ToImGui(item.color, item.dimmed));
-                else
-                    list.AddRectFilled(c.min, end, ToImGui(item.color, item.dimmed));
-                break;
-            }
-            case UiItem::Kind::Text: DrawText(item, canvas, list, font); break;
+            case UiItem::Kind::Box: DrawBox(item, canvas, list, fonts); break;
+            case UiItem::Kind::Text: DrawText(item, canvas, list, fonts); break;
             case UiItem::Kind::Slider: {
                 const float mid = (c.min.y + c.max.y) / 2;
-                const float track = std::max(2.0f, height * 0.25f);
+                const float bar = std::max(2.0f, height * 0.25f);
                 const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
-                list.AddRectFilled({c.min.x, mid - track / 2}, {c.max.x, mid + track / 2}, IM_COL32(70, 70, 80, 255), track / 2);
-                list.AddRectFilled({c.min.x, mid - track / 2}, {at, mid + track / 2}, IM_COL32(90, 160, 240, 255), track / 2);
-                list.AddCircleFilled({at, mid}, std::max(4.0f, height * 0.45f), ToImGui(item.color, item.dimmed));
+                list.AddRectFilled({c.min.x, mid - bar / 2}, {c.max.x, mid + bar / 2}, ToImGui(track), bar / 2);
+                list.AddRectFilled({c.min.x, mid - bar / 2}, {at, mid + bar / 2}, ToImGui(accent), bar / 2);
+                // The knob, ringed in the ink colour so it shows on light and dark bars alike.
+                const float knob = std::max(4.0f, height * 0.45f);
+                list.AddCircleFilled({at, mid}, knob, ToImGui(item.color, item.dimmed));
+                list.AddCircle({at, mid}, knob, ToImGui(Palette("ink", {0.1f, 0.1f, 0.1f, 1})), 0, std::max(1.5f, knob * 0.15f));
                 break;
             }
             case UiItem::Kind::Toggle: {
                 const float side = std::min(width, height);
                 const ImVec2 boxMax(c.min.x + side, c.min.y + side);
                 list.AddRectFilled(c.min, boxMax, ToImGui(item.color, item.dimmed), side * 0.15f);
-                list.AddRect(c.min, boxMax, IM_COL32(90, 90, 100, 255), side * 0.15f, 0, std::max(1.0f, side * 0.04f));
+                list.AddRect(c.min, boxMax, ToImGui(track), side * 0.15f, 0, std::max(1.0f, side * 0.04f));
                 if (item.on) {
                     const float inset = side * 0.22f;
                     list.AddRectFilled({c.min.x + inset, c.min.y + inset}, {boxMax.x - inset, boxMax.y - inset},
-                                       IM_COL32(40, 120, 60, 255), side * 0.1f);
+                                       ToImGui(on), side * 0.1f);
                 }
                 break;
             }
             case UiItem::Kind::InputField: {
                 list.AddRectFilled(c.min, c.max, ToImGui(item.color, item.dimmed), 4 * scale);
-                list.AddRect(c.min, c.max, item.on ? IM_COL32(90, 160, 240, 255) : IM_COL32(120, 120, 120, 255), 4 * scale, 0,
-                             item.on ? 3.0f : 1.0f);
+                list.AddRect(c.min, c.max, ToImGui(item.on ? accent : track), 4 * scale, 0, item.on ? 3.0f : 1.0f);
                 UiItem label = item;
-                label.color = {0.1f, 0.1f, 0.1f, 1};
+                label.color = Palette("ink", {0.1f, 0.1f, 0.1f, 1});
                 label.rect = {item.rect.x + 8, item.rect.y, item.rect.width - 16, item.rect.height};
-                DrawText(label, canvas, list, font);
+                DrawText(label, canvas, list, fonts);
                 break;
             }
         }
@@ -124,48 +141,142 @@ void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList
     list.PopClipRect();
 }
 
-void UiRenderer::DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& list, ImFont& font) const {
-    if (!item.text || item.text->empty() || item.fontSize <= 0) return;
+void UiRenderer::DrawBox(const UiItem& item, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts) {
+    const SkinLook* look = item.sprite ? m_skin.Look(*item.sprite) : nullptr;
+    if (!look && item.button && !item.sprite) look = &m_skin.button;
+    if (look) {
+        DrawLook(item, *look, canvas, list, fonts);
+        return;
+    }
+    if (item.fill <= 0) return;
     const Corners c = ToWindow(item.rect, canvas);
-    const float size = item.fontSize * canvas.Scale();
-    const float wrap = std::max(1.0f, c.max.x - c.min.x);
-    const float scale = size / font.FontSize;
+    const ImVec2 end(c.min.x + (c.max.x - c.min.x) * item.fill, c.max.y);
+    if (const unsigned id = item.image ? Picture(*item.image) : 0)
+        list.AddImage(TextureId(id), c.min, end, {0, 0}, {item.fill, 1}, ToImGui(item.color, item.dimmed));
+    else
+        list.AddRectFilled(c.min, end, ToImGui(item.color, item.dimmed));
+}
 
-    // Lines: the paragraphs of the text, each broken at word boundaries to the rectangle's width.
-    struct Line {
-        const char* begin;
-        const char* end;
-        float width;
-    };
-    constexpr int kMostLines = 64;
-    std::array<Line, kMostLines> lines{};
-    int count = 0;
-    const std::string_view text = *item.text;
-    std::size_t start = 0;
-    while (start <= text.size() && count < kMostLines) {
-        std::size_t stop = text.find('\n', start);
-        if (stop == std::string_view::npos) stop = text.size();
-        const char* s = text.data() + start;
-        const char* paragraphEnd = text.data() + stop;
-        do {
-            const char* e = s < paragraphEnd ? font.CalcWordWrapPositionA(scale, s, paragraphEnd, wrap) : s;
-            if (e == s && s < paragraphEnd) ++e;  // a single glyph wider than the rectangle
-            const char* trimmed = e;
-            while (trimmed > s && IsSpace(trimmed[-1])) --trimmed;
-            lines[static_cast<std::size_t>(count++)] = {s, trimmed, font.CalcTextSizeA(size, FLT_MAX, 0, s, trimmed).x};
-            s = e;
-            while (s < paragraphEnd && IsSpace(*s)) ++s;
-        } while (s < paragraphEnd && count < kMostLines);
-        start = stop + 1;
+void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas& canvas, ImDrawList& list,
+                          const UiFonts& fonts) {
+    const float scale = canvas.Scale();
+    Corners c = ToWindow(item.rect, canvas);
+    if (item.pressed) {
+        c.min.y += m_skin.pressedSink * scale;
+        c.max.y += m_skin.pressedSink * scale;
+    }
+    const float width = c.max.x - c.min.x;
+    const float height = c.max.y - c.min.y;
+    const float side = std::min(width, height);
+    const float radius = std::clamp(look.radius * scale, 0.0f, side / 2);
+    Color face = Palette(look.fill, item.color);
+    face.a *= look.fill.empty() ? 1 : item.color.a;
+    if (item.pressed) face = Darker(face, m_skin.pressedDarken);
+    const float alpha = item.color.a;
+
+    if (look.ring > 0) {
+        // A ring: a faint track and, clockwise from the top, the part the fill amount shows.
+        const ImVec2 centre((c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2);
+        const float thickness = std::max(1.0f, look.ring * side);
+        const float r = side / 2 - thickness / 2;
+        constexpr float kPi = 3.14159265f;
+        constexpr float kTop = -kPi / 2;
+        Color faint = face;
+        faint.a *= 0.25f;
+        list.AddCircle(centre, r, ToImGui(faint, item.dimmed), 48, thickness);
+        if (item.fill > 0) {
+            list.PathArcTo(centre, r, kTop, kTop + 2 * kPi * item.fill, 48);
+            list.PathStroke(ToImGui(face, item.dimmed), 0, thickness);
+        }
+    } else if (!look.iconOnly && item.fill > 0) {
+        const ImVec2 end(c.min.x + width * item.fill, c.max.y);
+        if (look.shadow > 0) {
+            Color shadow = Palette("shadow", {0, 0, 0, 0.3f});
+            shadow.a *= alpha;
+            const float drop = item.pressed ? 0 : look.shadow * scale;
+            list.AddRectFilled({c.min.x, c.min.y + drop}, {end.x, c.max.y + drop}, ToImGui(shadow), radius);
+        }
+        // A part filled from the left is cut at its end; a whole face keeps its soft edge.
+        const bool part = item.fill < 1;
+        if (part) list.PushClipRect(c.min, end, true);
+        if (const unsigned id = item.image ? Picture(*item.image) : 0)
+            list.AddImageRounded(TextureId(id), c.min, c.max, {0, 0}, {1, 1}, ToImGui(face, item.dimmed), radius);
+        else
+            list.AddRectFilled(c.min, c.max, ToImGui(face, item.dimmed), radius);
+        if (look.outline > 0)
+            list.AddRect(c.min, c.max, ToImGui(Palette(look.outlineColor, Darker(face, 0.7f)), item.dimmed), radius, 0,
+                         std::max(1.0f, look.outline * scale));
+        if (part) list.PopClipRect();
     }
 
-    const float total = size * static_cast<float>(count);
+    const unsigned point = look.icon.empty() ? 0 : m_skin.Icon(look.icon);
+    if (!point || !fonts.icons) return;
+    Color ink = Palette(look.iconColor, look.iconOnly ? item.color : Color{1, 1, 1, 1});
+    ink.a *= alpha;
+    if (item.pressed) ink = Darker(ink, m_skin.pressedDarken);
+    const std::array<char, 4> glyph = Utf8(point);
+    const float size = side * look.iconSize;
+    const ImVec2 extent = fonts.icons->CalcTextSizeA(size, FLT_MAX, 0, glyph.data());
+    const ImVec2 at(c.min.x + width * look.iconAt.x, c.min.y + height * look.iconAt.y);
+    list.AddText(fonts.icons, size, {at.x - extent.x / 2, at.y - extent.y / 2}, ToImGui(ink, item.dimmed), glyph.data());
+}
+
+float UiRenderer::Fit(ImFont& font, std::string_view text, float size, float width, float height, bool wrap,
+                      std::vector<Line>& lines) {
+    // Lays the text out at `at`: its paragraphs, each broken at word boundaries to the width when
+    // wrapping. Returns the widest line.
+    auto layout = [&](float at) {
+        lines.clear();
+        const float scale = at / font.FontSize;
+        float widest = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t stop = text.find('\n', start);
+            if (stop == std::string_view::npos) stop = text.size();
+            const char* s = text.data() + start;
+            const char* paragraphEnd = text.data() + stop;
+            do {
+                const char* e = s;
+                if (s < paragraphEnd) e = wrap ? font.CalcWordWrapPositionA(scale, s, paragraphEnd, std::max(1.0f, width)) : paragraphEnd;
+                if (e == s && s < paragraphEnd) ++e;  // a single glyph wider than the rectangle
+                const char* trimmed = e;
+                while (trimmed > s && IsSpace(trimmed[-1])) --trimmed;
+                const float w = font.CalcTextSizeA(at, FLT_MAX, 0, s, trimmed).x;
+                widest = std::max(widest, w);
+                lines.push_back({s, trimmed, w});
+                s = e;
+                while (s < paragraphEnd && IsSpace(*s)) ++s;
+            } while (s < paragraphEnd);
+            start = stop + 1;
+        }
+        return widest;
+    };
+    // Shrinks by the part that overflows, a few times over, since a smaller size wraps anew.
+    for (int pass = 0; pass < 8; ++pass) {
+        const float widest = layout(size);
+        const float tall = size * static_cast<float>(lines.size());
+        float k = 1;
+        if (widest > width) k = std::min(k, width / widest);
+        if (tall > height) k = std::min(k, wrap ? std::sqrt(height / tall) : height / tall);
+        if (k >= 0.999f || size <= kSmallestText) break;
+        size = std::max(kSmallestText, size * std::min(k, 0.97f));
+    }
+    return size;
+}
+
+void UiRenderer::DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts) {
+    if (!item.text || item.text->empty() || item.fontSize <= 0) return;
+    ImFont& font = *(item.fontSize >= static_cast<float>(m_skin.fonts.titleFrom) && fonts.title ? fonts.title : fonts.text);
+    const Corners c = ToWindow(item.rect, canvas);
+    const float size = Fit(font, *item.text, item.fontSize * canvas.Scale(), c.max.x - c.min.x, c.max.y - c.min.y,
+                           item.overflow == TextOverflow::Wrap, m_lines);
+
+    const float total = size * static_cast<float>(m_lines.size());
     const int column = static_cast<int>(item.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(item.alignment) / 3;     // upper, middle, lower
     float y = row == 0 ? c.min.y : row == 1 ? (c.min.y + c.max.y - total) / 2 : c.max.y - total;
     const ImU32 color = ToImGui(item.color);
-    for (int k = 0; k < count; ++k) {
-        const Line& line = lines[static_cast<std::size_t>(k)];
+    for (const Line& line : m_lines) {
         const float x = column == 0 ? c.min.x : column == 1 ? (c.min.x + c.max.x - line.width) / 2 : c.max.x - line.width;
         list.AddText(&font, size, {x, y}, color, line.begin, line.end);
         y += size;

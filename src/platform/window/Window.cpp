@@ -21,6 +21,9 @@
 #ifndef KIKO_FONT_FILE
 #error "KIKO_FONT_FILE must name the TrueType font of the window"
 #endif
+#ifndef KIKO_FONT_DIR
+#error "KIKO_FONT_DIR must name the system's TrueType folder"
+#endif
 
 namespace kiko::window {
 
@@ -124,16 +127,7 @@ Window::Window(const Settings& settings) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // nothing of the overlay's layout is kept
         io.LogFilename = nullptr;
-        ImFontConfig config;
-        config.OversampleH = 2;
-        if (std::filesystem::is_regular_file(KIKO_FONT_FILE)) {
-            m_overlayFont = io.Fonts->AddFontFromFileTTF(KIKO_FONT_FILE, 20, &config);
-            m_textFont = io.Fonts->AddFontFromFileTTF(KIKO_FONT_FILE, kTextFontPixels, &config);
-        }
-        if (!m_overlayFont || !m_textFont) {
-            Log::Warning(fmt::format("The font {} cannot be read; texts use the built-in font", KIKO_FONT_FILE));
-            m_overlayFont = m_textFont = io.Fonts->AddFontDefault();
-        }
+        BuildFonts({});
         ImGui::StyleColorsDark();
         ImGui_ImplSDL2_InitForOpenGL(m_window, m_context);
         ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -144,6 +138,45 @@ Window::Window(const Settings& settings) {
 }
 
 Window::~Window() { Close(); }
+
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "the icon ranges are kept as 16-bit code points");
+
+void Window::BuildFonts(const FontFiles& files) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig config;
+    config.OversampleH = 2;
+    auto add = [&](const std::string& name, float pixels, const ImWchar* ranges) -> ImFont* {
+        const std::filesystem::path file = name.empty() ? std::filesystem::path(KIKO_FONT_FILE)
+                                                        : std::filesystem::path(KIKO_FONT_DIR) / name;
+        if (!std::filesystem::is_regular_file(file)) {
+            Log::Warning(fmt::format("The font {} cannot be read; its texts use the text font", file.string()));
+            return nullptr;
+        }
+        return io.Fonts->AddFontFromFileTTF(file.c_str(), pixels, &config, ranges);
+    };
+    m_overlayFont = add("", 20, nullptr);
+    m_textFont = add(files.text, kTextFontPixels, nullptr);
+    if (!m_textFont) m_textFont = add("", kTextFontPixels, nullptr);
+    if (!m_overlayFont || !m_textFont) {
+        Log::Warning(fmt::format("The font {} cannot be read; texts use the built-in font", KIKO_FONT_FILE));
+        m_overlayFont = m_textFont = io.Fonts->AddFontDefault();
+    }
+    m_titleFont = files.title.empty() ? nullptr : add(files.title, kTextFontPixels, nullptr);
+    if (!m_titleFont) m_titleFont = m_textFont;
+    m_iconRanges.clear();
+    for (const unsigned point : files.iconCodePoints)
+        if (point > 0 && point <= 0xFFFF) m_iconRanges.insert(m_iconRanges.end(), {static_cast<unsigned short>(point), static_cast<unsigned short>(point)});
+    m_iconRanges.push_back(0);
+    m_iconFont = files.icons.empty() || m_iconRanges.size() == 1 ? nullptr : add(files.icons, kIconFontPixels, m_iconRanges.data());
+}
+
+void Window::LoadFonts(const FontFiles& files) {
+    // The renderer's objects hold the atlas's texture: they are made anew around the rebuild.
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    BuildFonts(files);
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+}
 
 void Window::Close() {
     if (m_imgui) {

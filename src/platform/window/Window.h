@@ -73,20 +73,40 @@ public:
     /// Reads the back buffer as it is now.
     [[nodiscard]] Image ReadPixels() const;
 
-    /// The font UI texts are drawn in (scaled to each text's size), and the overlay's font.
+    /// The fonts the UI is drawn in, under the system's TrueType folder; "" for the window's own.
+    struct FontFiles {
+        std::string text;
+        std::string title;
+        std::string icons;
+        /// The code points the icon font is read for.
+        std::vector<unsigned> iconCodePoints;
+    };
+    /// Reads the UI's fonts in place of those it has; a font that cannot be read is reported and
+    /// replaced by the text font (icons: none are drawn).
+    void LoadFonts(const FontFiles& files);
+
+    /// The fonts UI texts are drawn in (scaled to each text's size), the icon font (or null), and
+    /// the overlay's font.
     [[nodiscard]] ImFont* TextFont() const { return m_textFont; }
+    [[nodiscard]] ImFont* TitleFont() const { return m_titleFont; }
+    [[nodiscard]] ImFont* IconFont() const { return m_iconFont; }
     [[nodiscard]] ImFont* OverlayFont() const { return m_overlayFont; }
-    /// The pixel height the text font was rasterised at.
+    /// The pixel heights the text and icon fonts are rasterised at.
     static constexpr float kTextFontPixels = 48;
+    static constexpr float kIconFontPixels = 96;
 
 private:
     void Close();
+    void BuildFonts(const FontFiles& files);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;  // SDL_GLContext
     bool m_imgui = false;
     ImFont* m_textFont = nullptr;
+    ImFont* m_titleFont = nullptr;
+    ImFont* m_iconFont = nullptr;
     ImFont* m_overlayFont = nullptr;
+    std::vector<unsigned short> m_iconRanges;  // kept while the atlas may be rebuilt
 };
 
 }  // namespace kiko::window

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <imgui.h>
+
+#include <algorithm>
 #include <backends/imgui_impl_sdl.h>
 
 namespace kiko::window {
@@ -69,7 +71,17 @@ void WindowInput::Pump(const Canvas& canvas, const AdOverlay& overlay) {
                     input.TypeText("\n");
                 break;
             case SDL_TEXTINPUT: input.TypeText(e.text.text); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 at{e.tfinger.x * canvas.windowWidth, e.tfinger.y * canvas.windowHeight};
+                if (e.type == SDL_FINGERDOWN) FingerDown(e.tfinger.fingerId, at, canvas, overlay);
+                else if (e.type == SDL_FINGERMOTION) FingerMove(e.tfinger.fingerId, at, canvas);
+                else FingerUp(e.tfinger.fingerId, at, canvas);
+                break;
+            }
             case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 m_mouse = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 const Vector2 screen = canvas.ToScreenClamped(m_mouse);
                 if (m_press == Press::Game) {
@@ -81,7 +93,9 @@ void WindowInput::Pump(const Canvas& canvas, const AdOverlay& overlay) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || m_press != Press::None) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_press != Press::None ||
+                    std::ranges::any_of(m_fingers, [](const Finger& f) { return f.id == 0; }))
+                    break;
                 m_mouse = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
                 if (overlay.Covers(m_mouse)) {
                     m_press = Press::Overlay;
@@ -93,7 +107,7 @@ void WindowInput::Pump(const Canvas& canvas, const AdOverlay& overlay) {
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 m_mouse = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
                 if (m_press == Press::Overlay) m_overlayButton.push_back(false);
                 if (m_press == Press::Game) input.TouchUp(0, canvas.ToScreenClamped(m_mouse));
@@ -102,6 +116,52 @@ void WindowInput::Pump(const Canvas& canvas, const AdOverlay& overlay) {
             default: break;
         }
     }
+}
+
+void WindowInput::FingerDown(std::int64_t finger, Vector2 at, const Canvas& canvas, const AdOverlay& overlay) {
+    if (!m_overlayFinger && m_press == Press::None && overlay.Covers(at)) {
+        // The overlay is pressed as with the mouse, by one finger at a time.
+        m_overlayFinger = finger;
+        m_mouse = at;
+        m_overlayButton.push_back(true);
+        return;
+    }
+    const std::optional<Vector2> screen = canvas.ToScreen(at);
+    if (!screen) return;
+    int id = 0;
+    auto taken = [&](int n) {
+        return (n == 0 && m_press == Press::Game) || std::ranges::any_of(m_fingers, [n](const Finger& f) { return f.id == n; });
+    };
+    while (taken(id)) ++id;
+    m_fingers.push_back({finger, id, *screen});
+    m_engine.Service<InputState>().TouchDown(id, *screen);
+}
+
+void WindowInput::FingerMove(std::int64_t finger, Vector2 at, const Canvas& canvas) {
+    if (m_overlayFinger == finger) {
+        m_mouse = at;
+        return;
+    }
+    const auto it = std::ranges::find(m_fingers, finger, &Finger::sdl);
+    if (it == m_fingers.end()) return;
+    const Vector2 screen = canvas.ToScreenClamped(at);
+    if (screen == it->last) return;
+    it->last = screen;
+    m_engine.Service<InputState>().TouchMove(it->id, screen);
+}
+
+void WindowInput::FingerUp(std::int64_t finger, Vector2 at, const Canvas& canvas) {
+    if (m_overlayFinger == finger) {
+        m_mouse = at;
+        m_overlayButton.push_back(false);
+        m_overlayFinger.reset();
+        return;
+    }
+    const auto it = std::ranges::find(m_fingers, finger, &Finger::sdl);
+    if (it == m_fingers.end()) return;
+    const int id = it->id;
+    m_fingers.erase(it);
+    m_engine.Service<InputState>().TouchUp(id, canvas.ToScreenClamped(at));
 }
 
 void WindowInput::Key(int sdlKey, bool down) {
@@ -124,6 +184,9 @@ void WindowInput::LoseFocus() {
     // The engine's input releases the keys and the finger as the focus goes (InputState.h);
     // the window forgets them, so that their ends, if it hears them, feed nothing.
     m_held.fill(false);
+    m_fingers.clear();
+    if (m_overlayFinger) m_overlayButton.push_back(false);
+    m_overlayFinger.reset();
     if (m_press == Press::Overlay) m_overlayButton.push_back(false);
     m_press = Press::None;
     if (m_focused) {

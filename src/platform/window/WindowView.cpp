@@ -18,6 +18,10 @@ WindowView::WindowView(Engine& engine, Window& window, std::function<void()> bac
       m_input(engine, WindowInput::Hooks{std::move(back), [this] { ScreenshotIntoFolder(); }}),
       m_system(engine.AddSystem(FramePhase::Draw, [this] { Step(); })) {
     if (!engine.Config().profile.empty()) screenshotFolder = engine.Config().profile / "screenshots";
+    const SkinFonts& fonts = m_ui.GetSkin().fonts;
+    Window::FontFiles files{fonts.text, fonts.title, fonts.icons, {}};
+    for (const auto& [name, hex] : m_ui.GetSkin().icons) files.iconCodePoints.push_back(m_ui.GetSkin().Icon(name));
+    m_window.LoadFonts(files);
 }
 
 WindowView::~WindowView() { m_engine.RemoveSystem(m_system); }
@@ -29,12 +33,13 @@ Canvas WindowView::CurrentCanvas() const {
 
 void WindowView::Render() {
     const Canvas canvas = CurrentCanvas();
-    m_snapshot.Read(m_engine);
+    m_snapshot.Read(m_engine, m_engine.Service<EventSystem>());
     m_world.Draw(m_snapshot, canvas);
     m_window.BeginUiFrame();
     m_input.FeedImGui();
     ImGui::NewFrame();
-    m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(), *m_window.TextFont());
+    m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(),
+              UiFonts{m_window.TextFont(), m_window.TitleFont(), m_window.IconFont()});
     m_overlay.Draw(m_engine.Service<ads::TestAdNetwork>(), canvas, *m_window.OverlayFont());
     m_window.EndUiFrame();
 }

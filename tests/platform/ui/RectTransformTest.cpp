@@ -1,7 +1,10 @@
 // Rectangles: corners in their own space and on the screen through the positions, rotations and
-// scales of the object and its parents, the anchored offsets and the canvas scale.
+// scales of the object and its parents, the anchored offsets, the canvas scale and the screen's
+// shape.
 
 #include "platform/ui/RectTransform.h"
+
+#include "platform/device/Device.h"
 
 #include "TestEngine.h"
 
@@ -70,6 +73,35 @@ TEST_F(Rects, AChildParentedUnderARectangleKeepsItsLocalPlacement) {
     EXPECT_EQ(icon.WorldRect(), (Rect{315, 275, 10, 10}));
     group.anchoredPosition = {0, 0};
     EXPECT_EQ(icon.WorldRect(), (Rect{15, -25, 10, 10})) << "moves with its parent";
+}
+
+// The 1920 × 1080 layout fits the safe area of other screens, scaled uniformly and centred.
+TEST_F(Rects, TheLayoutFitsTheSafeAreaOfTheScreen) {
+    RectTransform& menu = MakeRect("Menu", {1920, 1080});
+    menu.anchoredPosition = {960, 540};
+    RectTransform& corner = MakeRect("Corner", {100, 100}, &menu.transform());
+    corner.anchoredPosition = {910, 490};  // the top right corner of the layout
+    struct Case {
+        int width, height;
+        Rect menu, corner;
+    };
+    const Case cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}, {1820, 980, 100, 100}},
+        {2400, 1080, {240, 0, 1920, 1080}, {2060, 980, 100, 100}},       // wider: bands at the sides
+        {1280, 720, {0, 0, 1280, 720}, {1280 - 200 / 3.0f, 720 - 200 / 3.0f, 200 / 3.0f, 200 / 3.0f}},  // smaller
+        {2048, 1536, {0, 192, 2048, 1152}, {2048 - 320 / 3.0f, 1344 - 320 / 3.0f, 320 / 3.0f, 320 / 3.0f}},  // 4:3
+    };
+    auto near = [](const Rect& a, const Rect& b) {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.width - b.width) < 0.01f &&
+               std::abs(a.height - b.height) < 0.01f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(Screen::SetSize(c.width, c.height));
+        EXPECT_TRUE(near(menu.WorldRect(), c.menu));
+        EXPECT_TRUE(near(corner.WorldRect(), c.corner));
+    }
+    EXPECT_FALSE(Screen::SetSize(0, 1080));
 }
 
 }  // namespace
