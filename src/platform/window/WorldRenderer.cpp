@@ -1,6 +1,8 @@
-// Sections: meshes; shaders; drawing.
+// Sections: shaders; meshes; drawing.
 
 #include "platform/window/WorldRenderer.h"
+
+#include "platform/window/ShapeMesh.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,99 +23,24 @@ constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
 constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
 constexpr float kGroundSize = 800;
 constexpr int kPointsPerCloud = 24;
-// Light travels down and forward-left.
-const Vector3 kLight = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
-
-// ---- Meshes: unit shapes centred on the origin ---------------------------------------------
-
-template <class V>
-void Quad(std::vector<V>& v, std::vector<std::uint32_t>& i, Vector3 normal, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-    const auto base = static_cast<std::uint32_t>(v.size());
-    for (const Vector3& p : {a, b, c, d}) v.push_back({p, normal});
-    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
-}
-
-template <class V>
-void BoxMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            Vector3 n(0);
-            n[axis] = sign;
-            Vector3 u(0), w(0);
-            u[(axis + 1) % 3] = 0.5f;
-            w[(axis + 2) % 3] = 0.5f;
-            const Vector3 c = n * 0.5f;
-            Quad(v, i, n, c - u - w, c + u - w, c + u + w, c - u + w);
-        }
-    }
-}
-
-template <class V>
-void SphereMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    constexpr int kRings = 16;
-    constexpr int kSegments = 24;
-    for (int r = 0; r <= kRings; ++r) {
-        const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float azimuth = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-            const Vector3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
-            v.push_back({n * 0.5f, n});
-        }
-    }
-    for (int r = 0; r < kRings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + s);
-            const auto b = a + kSegments + 1;
-            for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) i.push_back(k);
-        }
-}
-
-template <class V>
-void CylinderMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    constexpr int kSegments = 24;
-    for (int s = 0; s < kSegments; ++s) {
-        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(s + 1) / kSegments;
-        const Vector3 p0(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f);
-        const Vector3 p1(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f);
-        const Vector3 up(0, 0.5f, 0);
-        // Side with per-vertex normals, then the two caps as thin wedges.
-        const auto base = static_cast<std::uint32_t>(v.size());
-        v.push_back({p0 - up, glm::normalize(p0)});
-        v.push_back({p1 - up, glm::normalize(p1)});
-        v.push_back({p1 + up, glm::normalize(p1)});
-        v.push_back({p0 + up, glm::normalize(p0)});
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
-        Quad(v, i, Vector3(0, 1, 0), up, up, p1 + up, p0 + up);
-        Quad(v, i, Vector3(0, -1, 0), -up, -up, p0 - up, p1 - up);
-    }
-}
-
-template <class V>
-void PlaneMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    Quad(v, i, Vector3(0, 1, 0), {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f});
-}
+// Sunlight travels down, to the right and a little towards -z.
+const Vector3 kLight = glm::normalize(Vector3(0.55f, -1.0f, -0.25f));
 
 // ---- Shaders --------------------------------------------------------------------------------
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-uniform mat3 uNormal;
-out vec3 vNormal;
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
@@ -123,11 +50,15 @@ uniform vec3 uEye;
 uniform vec3 uSky;
 void main() {
     vec3 color = uColor.rgb;
-    vec3 n = normalize(vNormal);
-    // Level surfaces carry a one-metre checker, so that movement shows.
-    if (abs(n.y) > 0.9) color *= mix(0.9, 1.0, mod(floor(vWorld.x) + floor(vWorld.z), 2.0));
-    if (uLit == 1) color *= 0.4 + 0.6 * max(dot(n, -uLight), 0.0);
-    float fog = clamp((length(vWorld - uEye) - 80.0) / 220.0, 0.0, 1.0);
+    // Each face is shaded flat, by the normal of its plane turned towards the eye.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    if (uLit == 1) {
+        // Sun, plus soft light from the sky above and the grass below.
+        vec3 ambient = mix(vec3(0.32, 0.3, 0.22), vec3(0.5, 0.56, 0.66), 0.5 + 0.5 * n.y);
+        color *= ambient + vec3(1.0, 0.95, 0.85) * 0.62 * max(dot(n, -uLight), 0.0);
+    }
+    float fog = clamp((length(vWorld - uEye) - 70.0) / 200.0, 0.0, 1.0);
     oColor = vec4(mix(color, uSky, fog), uColor.a);
 }
 )";
@@ -194,7 +125,6 @@ WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
     m_uModel = glGetUniformLocation(m_program, "uModel");
-    m_uNormal = glGetUniformLocation(m_program, "uNormal");
     m_uColor = glGetUniformLocation(m_program, "uColor");
     m_uLit = glGetUniformLocation(m_program, "uLit");
     m_uLight = glGetUniformLocation(m_program, "uLight");
@@ -204,18 +134,18 @@ WorldRenderer::WorldRenderer() {
     m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
     m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
 
-    std::vector<Vertex> v;
-    std::vector<std::uint32_t> i;
-    auto make = [&](auto build) {
-        v.clear();
-        i.clear();
-        build(v, i);
-        return Upload(v, i);
+    auto unit = [](ModelPart::Shape shape, int segments) {
+        ModelPart part;
+        part.shape = shape;
+        part.segments = segments;
+        std::vector<Vector3> triangles;
+        AppendPart(part, triangles);
+        return Upload(triangles);
     };
-    m_box = make([](auto& a, auto& b) { BoxMesh(a, b); });
-    m_sphere = make([](auto& a, auto& b) { SphereMesh(a, b); });
-    m_cylinder = make([](auto& a, auto& b) { CylinderMesh(a, b); });
-    m_plane = make([](auto& a, auto& b) { PlaneMesh(a, b); });
+    m_box = unit(ModelPart::Shape::Box, 4);
+    m_sphere = unit(ModelPart::Shape::Sphere, 14);
+    m_cylinder = unit(ModelPart::Shape::Cylinder, 14);
+    m_plane = Upload({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}});
 
     glGenVertexArrays(1, &m_pointVao);
     glGenBuffers(1, &m_pointVbo);
@@ -227,51 +157,68 @@ WorldRenderer::WorldRenderer() {
 }
 
 WorldRenderer::~WorldRenderer() {
-    for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) {
-        glDeleteVertexArrays(1, &mesh->vao);
-        glDeleteBuffers(1, &mesh->vbo);
-        glDeleteBuffers(1, &mesh->ebo);
-    }
+    for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) Free(*mesh);
+    for (auto& [model, meshes] : m_models)
+        for (Mesh& mesh : meshes) Free(mesh);
     glDeleteVertexArrays(1, &m_pointVao);
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
     glDeleteProgram(m_pointProgram);
 }
 
-WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vector3>& triangles) {
     Mesh mesh;
-    mesh.count = static_cast<int>(indices.size());
+    mesh.count = static_cast<int>(triangles.size());
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
-    glGenBuffers(1, &mesh.ebo);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vector3)), triangles.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));  // NOLINT: GL's offset convention
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindVertexArray(0);
     return mesh;
+}
+
+void WorldRenderer::Free(Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    mesh = {};
+}
+
+const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& model) {
+    if (m_lastModel == &model) return *m_lastMeshes;
+    auto [it, added] = m_models.try_emplace(&model);
+    if (added) {
+        std::vector<Vector3> triangles;
+        for (const ModelPart& part : model.parts) {
+            triangles.clear();
+            AppendPart(part, triangles);
+            it->second.push_back(Upload(triangles));
+        }
+    }
+    m_lastModel = &model;
+    m_lastMeshes = &it->second;
+    return it->second;
 }
 
 // ---- Drawing --------------------------------------------------------------------------------
 
 void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
     glUniform1i(m_uLit, lit ? 1 : 0);
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
-void WorldRenderer::DrawShape(const Shape& shape) const {
+void WorldRenderer::DrawShape(const Shape& shape) {
+    if (shape.source) {
+        const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
+        if (shape.part < meshes.size()) DrawMesh(meshes[shape.part], shape.model, shape.color, shape.lit);
+        return;
+    }
     const Vector3 s = shape.size;
     switch (shape.mesh) {
         case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
