@@ -23,6 +23,9 @@ constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
 constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
 constexpr float kGroundSize = 800;
 constexpr int kPointsPerCloud = 24;
+// The sun's depth map: its size in texels, and how far from its centre it reaches, in metres.
+constexpr int kShadowSize = 1536;
+constexpr float kShadowReach = 30;
 // Sunlight travels down, to the right and a little towards -z.
 const Vector3 kLight = glm::normalize(Vector3(0.55f, -1.0f, -0.25f));
 
@@ -48,6 +51,21 @@ uniform int uLit;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uSky;
+uniform mat4 uShadowViewProj;
+uniform sampler2DShadow uShadow;
+// How much of the sun reaches this point: four taps of the sun's depth map around it.
+float Sunlit() {
+    vec4 s = uShadowViewProj * vec4(vWorld, 1.0);
+    vec3 p = s.xyz / s.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    float lit = 0.0;
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return lit * 0.25;
+}
 void main() {
     vec3 color = uColor.rgb;
     // Each face is shaded flat, by the normal of its plane turned towards the eye.
@@ -56,11 +74,23 @@ void main() {
     if (uLit == 1) {
         // Sun, plus soft light from the sky above and the grass below.
         vec3 ambient = mix(vec3(0.32, 0.3, 0.22), vec3(0.5, 0.56, 0.66), 0.5 + 0.5 * n.y);
-        color *= ambient + vec3(1.0, 0.95, 0.85) * 0.62 * max(dot(n, -uLight), 0.0);
+        color *= ambient + vec3(1.0, 0.95, 0.85) * 0.62 * max(dot(n, -uLight), 0.0) * Sunlit();
     }
     float fog = clamp((length(vWorld - uEye) - 70.0) / 200.0, 0.0, 1.0);
     oColor = vec4(mix(color, uSky, fog), uColor.a);
 }
+)";
+
+// The sun's depth map: only depth is written.
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr const char* kPointVertex = R"(#version 330 core
@@ -124,9 +154,32 @@ Vector3 CloudDirection(int index) {
 WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
-    m_uModel = glGetUniformLocation(m_program, "uModel");
-    m_uColor = glGetUniformLocation(m_program, "uColor");
-    m_uLit = glGetUniformLocation(m_program, "uLit");
+    m_scenePass = {glGetUniformLocation(m_program, "uModel"), glGetUniformLocation(m_program, "uColor"),
+                   glGetUniformLocation(m_program, "uLit")};
+    m_uShadowViewProj = glGetUniformLocation(m_program, "uShadowViewProj");
+    glUseProgram(m_program);
+    glUniform1i(glGetUniformLocation(m_program, "uShadow"), 0);
+    glUseProgram(0);
+    m_shadowProgram = Link(kShadowVertex, kShadowFragment);
+    m_uShadowPassViewProj = glGetUniformLocation(m_shadowProgram, "uViewProj");
+    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1};
+
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_uLight = glGetUniformLocation(m_program, "uLight");
     m_uEye = glGetUniformLocation(m_program, "uEye");
     m_uSky = glGetUniformLocation(m_program, "uSky");
@@ -164,6 +217,9 @@ WorldRenderer::~WorldRenderer() {
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
     glDeleteProgram(m_pointProgram);
+    glDeleteProgram(m_shadowProgram);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteTextures(1, &m_shadowMap);
 }
 
 WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vector3>& triangles) {
@@ -206,9 +262,9 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
 // ---- Drawing --------------------------------------------------------------------------------
 
 void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
-    glUniform1i(m_uLit, lit ? 1 : 0);
+    glUniformMatrix4fv(m_pass.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4f(m_pass.color, color.r, color.g, color.b, color.a);
+    glUniform1i(m_pass.lit, lit ? 1 : 0);
     glBindVertexArray(mesh.vao);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
@@ -259,6 +315,31 @@ void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size()));
 }
 
+glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& focus) {
+    // The sun looks at the ground ahead of the camera through a square a little wider than the
+    // reach, from far enough back to see the tallest things in it.
+    const Vector3 centre(focus.x, 0, focus.z);
+    const glm::mat4 view = glm::lookAtLH(centre - kLight * 80.0f, centre, Vector3(0, 0, 1));
+    const float r = kShadowReach;
+    const glm::mat4 sun = glm::orthoLH_NO(-r, r, -r, r, 1.0f, 160.0f) * view;
+
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m_shadowProgram);
+    m_pass = m_shadowPass;
+    glUniformMatrix4fv(m_uShadowPassViewProj, 1, GL_FALSE, glm::value_ptr(sun));
+    // Pushed back along the slope so that lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (const Shape& shape : snapshot.shapes)
+        if (shape.lit) DrawShape(shape);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return sun;
+}
+
 void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     m_canvas = canvas;
     const Vector2 origin = canvas.Origin();
@@ -294,19 +375,28 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    const glm::mat4 sun = DrawShadows(snapshot, camera.position + Vector3(forward.x, 0, forward.z) * kShadowReach * 0.5f);
+    glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
+    glEnable(GL_SCISSOR_TEST);
+
     glUseProgram(m_program);
+    m_pass = m_scenePass;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glUniformMatrix4fv(m_uShadowViewProj, 1, GL_FALSE, glm::value_ptr(sun));
     glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
 
-    // The ground follows the camera across the level; its checker stays put in the world.
+    // The ground follows the camera across the level.
     const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
     DrawMesh(m_plane, glm::scale(ground, Vector3(kGroundSize, 1, kGroundSize)), kGround, true);
     for (const Shape& shape : snapshot.shapes) DrawShape(shape);
     DrawParticles(snapshot);
 
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
