@@ -23,7 +23,7 @@ public:
     /// Extent of the shape along x, y and z before the transform's scale (a sphere's diameter,
     /// a capsule's width and height, a plane's width and depth).
     Vector3 size{1, 1, 1};
-    /// Centre of the shape in the object's space.
+    /// Centre of the shape in the object's space; with a model, where the model's origin moves.
     Vector3 center{0, 0, 0};
     Asset<Material> material;
     /// Parts on bones, drawn instead of the primitive when set.

@@ -129,6 +129,11 @@ private:
 
     void AddModel(const MeshRenderer& renderer) {
         const Model& model = *renderer.model;
+        // The renderer's centre moves the whole model within its object.
+        const glm::mat4 shift =
+            renderer.center == Vector3(0) ? glm::mat4(1)
+                                          : glm::translate(glm::mat4(1), Vector3(WorldMatrix(renderer.transform()) *
+                                                                                 glm::vec4(renderer.center, 0)));
         for (std::size_t i = 0; i < model.parts.size(); ++i) {
             const ModelPart& part = model.parts[i];
             const Transform* bone = renderer.Bone(i);
@@ -139,7 +144,8 @@ private:
             Shape shape;
             shape.source = &model;
             shape.part = i;
-            shape.model = glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+            shape.model =
+                shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
             shape.size = part.size;
             shape.color = Times(material.color, worn);
             shape.lit = material.shader == "Standard";
