@@ -17,7 +17,9 @@
 namespace kiko::window {
 namespace {
 
-constexpr Vector3 kSky{0.58f, 0.74f, 0.9f};
+// The sky at the horizon (where the fog fades to) and overhead.
+constexpr Vector3 kSky{0.74f, 0.84f, 0.92f};
+constexpr Vector3 kZenith{0.36f, 0.58f, 0.88f};
 constexpr Vector3 kBackdrop{0.78f, 0.82f, 0.88f};
 constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
 constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
@@ -91,6 +93,31 @@ void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
 
 constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The sky behind everything: one triangle over the screen, each pixel coloured by how high its
+// direction looks, from the haze at the horizon to a deeper blue overhead.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 oColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+void main() {
+    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = clamp(direction.y, 0.0, 1.0);
+    oColor = vec4(mix(uHorizon, uZenith, pow(up, 0.6)), 1.0);
+}
 )";
 
 constexpr const char* kPointVertex = R"(#version 330 core
@@ -183,6 +210,13 @@ WorldRenderer::WorldRenderer() {
     m_uLight = glGetUniformLocation(m_program, "uLight");
     m_uEye = glGetUniformLocation(m_program, "uEye");
     m_uSky = glGetUniformLocation(m_program, "uSky");
+    m_skyProgram = Link(kSkyVertex, kSkyFragment);
+    m_uSkyInverseViewProj = glGetUniformLocation(m_skyProgram, "uInverseViewProj");
+    glUseProgram(m_skyProgram);
+    glUniform3f(glGetUniformLocation(m_skyProgram, "uHorizon"), kSky.r, kSky.g, kSky.b);
+    glUniform3f(glGetUniformLocation(m_skyProgram, "uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    glUseProgram(0);
+    glGenVertexArrays(1, &m_skyVao);
     m_pointProgram = Link(kPointVertex, kPointFragment);
     m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
     m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
@@ -218,6 +252,8 @@ WorldRenderer::~WorldRenderer() {
     glDeleteProgram(m_program);
     glDeleteProgram(m_pointProgram);
     glDeleteProgram(m_shadowProgram);
+    glDeleteProgram(m_skyProgram);
+    glDeleteVertexArrays(1, &m_skyVao);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteTextures(1, &m_shadowMap);
 }
@@ -378,6 +414,14 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     const glm::mat4 sun = DrawShadows(snapshot, camera.position + Vector3(forward.x, 0, forward.z) * kShadowReach * 0.5f);
     glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
     glEnable(GL_SCISSOR_TEST);
+
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_skyProgram);
+    const glm::mat4 inverse = glm::inverse(m_viewProj);
+    glUniformMatrix4fv(m_uSkyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glBindVertexArray(m_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 
     glUseProgram(m_program);
     m_pass = m_scenePass;
