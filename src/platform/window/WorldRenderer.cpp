@@ -98,25 +98,24 @@ void main() {}
 // The sky behind everything: one triangle over the screen, each pixel coloured by how high its
 // direction looks, from the haze at the horizon to a deeper blue overhead.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
 void main() {
-    vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vFar = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 oColor;
-uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 void main() {
-    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-    float up = clamp(direction.y, 0.0, 1.0);
-    oColor = vec4(mix(uHorizon, uZenith, pow(up, 0.6)), 1.0);
+    float up = clamp(normalize(vFar.xyz / vFar.w - uEye).y, 0.0, 1.0);
+    oColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 }
 )";
 
@@ -212,6 +211,7 @@ WorldRenderer::WorldRenderer() {
     m_uSky = glGetUniformLocation(m_program, "uSky");
     m_skyProgram = Link(kSkyVertex, kSkyFragment);
     m_uSkyInverseViewProj = glGetUniformLocation(m_skyProgram, "uInverseViewProj");
+    m_uSkyEye = glGetUniformLocation(m_skyProgram, "uEye");
     glUseProgram(m_skyProgram);
     glUniform3f(glGetUniformLocation(m_skyProgram, "uHorizon"), kSky.r, kSky.g, kSky.b);
     glUniform3f(glGetUniformLocation(m_skyProgram, "uZenith"), kZenith.r, kZenith.g, kZenith.b);
@@ -369,8 +369,12 @@ glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& fo
     // Pushed back along the slope so that lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    for (const Shape& shape : snapshot.shapes)
-        if (shape.lit) DrawShape(shape);
+    // Things well outside the square (the hills, the far trees) cast nothing into it.
+    constexpr float kReach = kShadowReach + 12;
+    for (const Shape& shape : snapshot.shapes) {
+        const Vector3 at(shape.model[3]);
+        if (shape.lit && std::abs(at.x - centre.x) < kReach && std::abs(at.z - centre.z) < kReach) DrawShape(shape);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return sun;
@@ -419,6 +423,7 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glUseProgram(m_skyProgram);
     const glm::mat4 inverse = glm::inverse(m_viewProj);
     glUniformMatrix4fv(m_uSkyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(m_uSkyEye, camera.position.x, camera.position.y, camera.position.z);
     glBindVertexArray(m_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);

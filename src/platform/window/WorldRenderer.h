@@ -57,7 +57,7 @@ private:
     int m_uViewProj = -1, m_uLight = -1, m_uEye = -1,
         m_uSky = -1;
     unsigned m_skyProgram = 0, m_skyVao = 0;
-    int m_uSkyInverseViewProj = -1;
+    int m_uSkyInverseViewProj = -1, m_uSkyEye = -1;
     unsigned m_pointProgram = 0;
     int m_uPointViewProj = -1, m_uPointColor = -1;
     unsigned m_pointVao = 0, m_pointVbo = 0;
