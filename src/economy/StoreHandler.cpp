@@ -80,7 +80,7 @@ void StoreHandler::CountedCoinPack(void (*decrement)(), int (*remaining)(), void
         RC->StopIntraction();
         GameConstants::SetCoins(coins);
         RC->popPosition = &label->transform();
-        RC->CollectItem(25);
+        RC->CollectItem(coins);
         reset();
     }
     WriteLabels();

@@ -3,8 +3,10 @@
 #include "analytics/QuonAnalysisManager.h"
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
+#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "game/PlayerManager.h"
+#include "levels/KIckBoxingHudManager.h"
 #include "levels/Level5.h"
 #include "levels/LevelSteps.h"
 #include "levels/Level7.h"
@@ -13,15 +15,9 @@
 #include <algorithm>
 
 namespace kiko {
-namespace {
-
-bool IsFight(int level) { return level == 9 || level == 17; }
-
-}  // namespace
 
 void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
     t.Field("GameController", &GamePlayManager::GameController);
-    t.Field("LevelStartPoints", &GamePlayManager::LevelStartPoints);
     t.Field("Hud", &GamePlayManager::Hud);
     t.Field("KickBoxingHud", &GamePlayManager::KickBoxingHud);
     t.Field("JoyStick", &GamePlayManager::JoyStick);
@@ -55,6 +51,15 @@ void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
 void GamePlayManager::Awake() {
     AudioManager::Instance->PlayBGMusic();
     Instance = this;
+    // The start points are objects of this scene, named by the level catalogue (which the data
+    // check has held against the start points' template).
+    LevelStartPoints.clear();
+    for (const LevelRecord& record : LevelCatalogue::Current().levels) {
+        GameObject* point =
+            GameObject::Find(std::string(LevelCatalogue::kStartPoints) + "/" + record.startPoint);
+        if (!point) Log::Error("No start point " + record.startPoint + " in the gameplay scene");
+        LevelStartPoints.push_back({point ? &point->transform : nullptr});
+    }
     StartRoutine(InstantiateLevel(GameConstants::GetLevel()));
 }
 
@@ -70,7 +75,7 @@ Routine GamePlayManager::InstantiateLevel(int Number) {
 void GamePlayManager::StartGamePlay() {
     const int level = GameConstants::GetLevel();
     EnableController(LevelStartPoints.at(static_cast<std::size_t>(level)).SpawnPoint);
-    if (level == 7) {
+    if (const LevelRecord* record = LevelCatalogue::At(level); record && record->runCamera) {
         TPSCam2->SetActive(false);
         TPSCam3->SetActive(true);
     }
@@ -78,22 +83,48 @@ void GamePlayManager::StartGamePlay() {
 
 void GamePlayManager::EnableController(const Ref<Transform>& t) {
     const int level = GameConstants::GetLevel();
-    if (!IsFight(level)) {
+    const bool fight = LevelCatalogue::IsFight(level);
+    if (!fight) {
         GameController->spawnPoint = t;
         GameController->gameObject().SetActive(true);
         TPSCam->SetActive(true);
     } else {
         KickBoxingHud->SetActive(true);
         Hud->SetActive(false);
+        ShowFighters(*LevelCatalogue::At(level));
     }
-    if (level != 0 && !IsFight(level)) Hud->SetActive(true);
+    if (level != 0 && !fight) Hud->SetActive(true);
+}
+
+void GamePlayManager::ShowFighters(const LevelRecord& record) {
+    auto* hud = KickBoxingHud->GetComponent<KIckBoxingHudManager>();
+    if (!hud) throw MissingReference("KickBoxingHud has no KIckBoxingHudManager");
+    hud->PlayerNameText->text = record.fighters.player;
+    hud->OpponentNameText->text = record.fighters.opponent;
+}
+
+GameObject& GamePlayManager::PlayHud() const {
+    return *(LevelCatalogue::IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud);
+}
+
+void GamePlayManager::ShowObjective(const std::string& text) {
+    CurrentObjective = text;
+    // A panel still open is closed first, so that its typewriter starts again on the new text
+    // instead of typing the rest of the old one after it.
+    MapTutorial->SetActive(false);
+    MapIdicator->text = text;
+    MapTutorial->SetActive(true);
+}
+
+void GamePlayManager::ShowCurrentObjective() {
+    if (!CurrentObjective.empty()) ShowObjective(CurrentObjective);
 }
 
 void GamePlayManager::PauseButtonClicked() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     MapTutorial->SetActive(false);
     Time::SetTimeScale(0);
-    (IsFight(GameConstants::GetLevel()) ? KickBoxingHud : Hud)->SetActive(false);
+    PlayHud().SetActive(false);
     MenuManager::Instance->InstantiateMenu(MenuManager::Instance->PauseMenu);
 }
 

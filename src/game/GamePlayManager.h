@@ -3,6 +3,7 @@
 // level's start point with the right HUD, pauses the game, and holds the scene's shared HUD
 // pieces, cameras and controls that level scripts switch.
 
+#include "game/LevelCatalogue.h"
 #include "game/SpawnPoints.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
@@ -15,6 +16,7 @@ namespace kiko {
 class GamePlayManager : public Behaviour {
 public:
     Ref<ThirdPersonGameController> GameController;
+    /// One start point per level index, filled from the level catalogue when the scene loads.
     std::vector<SpawnPoints> LevelStartPoints;
     Ref<GameObject> Hud;
     Ref<GameObject> KickBoxingHud;
@@ -60,6 +62,21 @@ public:
     Routine Throw();
     /// Shows the first `Level7.Instance.lives` icons of `Lives` and hides the others.
     void UpdateLives();
+
+    /// The HUD the stored level plays on: the fight HUD for a fight, else the walking HUD.
+    [[nodiscard]] GameObject& PlayHud() const;
+    /// Writes `text` into the objective panel and shows it (it types out again); it becomes the
+    /// current objective.
+    void ShowObjective(const std::string& text);
+    /// Shows the current objective again (play resumed); nothing when the level wrote none.
+    void ShowCurrentObjective();
+
+private:
+    /// Writes the fighters' names of the level into the fight HUD.
+    void ShowFighters(const LevelRecord& record);
+
+    /// The objective the level wrote last.
+    std::string CurrentObjective;
 };
 
 }  // namespace kiko

@@ -1,6 +1,7 @@
 #include "game/HeaderListener.h"
 
 #include "game/GameConstants.h"
+#include "game/RoyalItemDisplayer.h"
 
 namespace kiko {
 
@@ -9,7 +10,13 @@ void HeaderListener::Awake() {
     UpdateHeader();
 }
 
-void HeaderListener::UpdateHeader() { Coins->text = std::to_string(GameConstants::GetCoins()); }
+void HeaderListener::UpdateHeader() {
+    // A coin display on the label holds back the coins still flying to it.
+    if (auto* display = Coins->gameObject().GetComponent<RoyalItemDisplayer>())
+        display->Show();
+    else
+        Coins->text = std::to_string(GameConstants::GetCoins());
+}
 
 KIKO_COMPONENT(HeaderListener);
 

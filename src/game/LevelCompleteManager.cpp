@@ -5,10 +5,9 @@
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GameConstants.h"
-#include "game/GamePlayManager.h"
+#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "levels/Level15.h"
-#include "levels/Level7.h"
 
 #include <optional>
 
@@ -24,16 +23,16 @@ std::optional<int> LowestLockedCharacter() {
     return std::nullopt;
 }
 
-bool IsWinOrLose(int level) { return level == 9 || level == 14 || level == 17; }
-
-// Whether the level just played was won. The fights carry their outcome in LevelWin, the choice
-// level (index 14) in its Win; the bridge run is lost unless it set LevelWin, and every other
-// level has no way to lose. A level of an earlier visit is destroyed and reads as absent.
-bool Won(int level) {
-    if (level == 9 || level == 17) return GameConstants::LevelWin;
-    if (level == 14) return Level15::Instance && Level15::Instance->Win;
-    return !Level7::Instance || GameConstants::LevelWin;
+// The level's outcome as the catalogue says it is read: a level that cannot be lost is won; the
+// choice level carries its outcome in its Win, every other level that can be lost in LevelWin. A
+// level of an earlier visit is destroyed and reads as absent.
+bool Won(const LevelRecord* record) {
+    if (!record || record->outcome == LevelRecord::Outcome::Won) return true;
+    if (Level15::Instance) return Level15::Instance->Win;
+    return GameConstants::LevelWin;
 }
+
+bool IsWinOrLose(const LevelRecord* record) { return record && record->outcome == LevelRecord::Outcome::WinOrLose; }
 
 void AskForAd(AdConstants::States state) {
     AdConstants::currentState = state;
@@ -72,9 +71,7 @@ void LevelCompleteManager::Describe(TypeInfo<LevelCompleteManager>& t) {
     t.Method("Level9Completed", &LevelCompleteManager::Level9Completed);
 }
 
-int LevelCompleteManager::LevelCount() {
-    return static_cast<int>(GamePlayManager::Instance->LevelStartPoints.size());
-}
+int LevelCompleteManager::LevelCount() { return LevelCatalogue::Count(); }
 
 void LevelCompleteManager::OnEnable() {
     TimerImage->SetFillAmount(1);
@@ -90,11 +87,23 @@ void LevelCompleteManager::OnEnable() {
     } else {
         NothanksButton->SetActive(true);
     }
+    QuonAnalysisManager& analytics = *QuonAnalysisManager::Instance;
+    const LevelRecord* record = LevelCatalogue::At(level);
+    const bool won = Won(record);
+    m_reward = won ? 10 : 5;
+    GameConstants::SetCoins(m_reward);
+    RewardText->text = won ? "x 10" : "x 5";
+    analytics.SendLevelAnalytics(won ? LevelState::win : LevelState::fail);
+    analytics.SendLevelAnalytics(LevelState::completed);
+    if (IsWinOrLose(record)) GameConstants::Gameplayed();
+
+    // The header opens before the coins fly, so that it counts them up from the old balance.
+    MenuManager::Instance->InstantiateMenu(MenuManager::Instance->Header);
     if (level % 3 != 0) {
         StartRoutine(Timer());
         GiftSystem->SetActive(false);
         Dialoge->SetActive(true);
-        CoinManager1->CollectItem(10);
+        CoinManager1->CollectItem(m_reward);
     } else if (LowestLockedCharacter()) {
         GiftSystem->SetActive(true);
         Dialoge->SetActive(false);
@@ -105,25 +114,17 @@ void LevelCompleteManager::OnEnable() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->Victory);
     Invoke("ShowLevelCompleteAd", 0);
 
-    QuonAnalysisManager& analytics = *QuonAnalysisManager::Instance;
-    const bool won = Won(level);
-    GameConstants::SetCoins(won ? 10 : 5);
-    RewardText->text = won ? "x 10" : "x 5";
-    analytics.SendLevelAnalytics(won ? LevelState::win : LevelState::fail);
-    analytics.SendLevelAnalytics(LevelState::completed);
-    if (IsWinOrLose(level)) GameConstants::Gameplayed();
-
+    // The stored level stays the one just played, so that Restart replays it. After the last
+    // level won the journey is complete: its button takes Next's place and starts it over.
     const int count = LevelCount();
-    const bool last = level == count - 1;
-    if (last) GameConstants::SetLevels(1);
-    if (last || IsWinOrLose(level)) {
-        NextButton->SetActive(true);
-        Level9Complete->SetActive(false);
+    const bool journeyComplete = won && level == count - 1;
+    if (journeyComplete || IsWinOrLose(record)) {
+        NextButton->SetActive(!journeyComplete);
+        Level9Complete->SetActive(journeyComplete);
     }
-    MenuManager::Instance->InstantiateMenu(MenuManager::Instance->Header);
+    // The furthest level stays a level of the journey: the last one unlocks nothing further.
     const int furthest = GameConstants::GetMaxLevelPlayed();
-    if (GameConstants::GetLevel() == furthest && furthest < count && won)
-        GameConstants::SetMaxLevelPlayed(furthest + 1);
+    if (level == furthest && furthest + 1 < count && won) GameConstants::SetMaxLevelPlayed(furthest + 1);
     Header->text = RewardText->text == "x 10" ? "ACTIVITY COMPLETED" : "ACTIVITY FAILED";
 }
 
@@ -139,6 +140,8 @@ Routine LevelCompleteManager::Timer() {
         --time;
         TimerTxt->text = "X " + std::to_string(time);
         TimerImage->SetFillAmount(TimerImage->fillAmount() - 0.1f);
+        // At "X 0" the claim would pay nothing: it goes as the count reaches 0.
+        if (time == 0) break;
         co_await WaitForSecondsRealtime(1);
     }
     if (!isClaimed) ClaimButton->gameObject().SetActive(false);
@@ -179,13 +182,14 @@ void LevelCompleteManager::NothanksListener() {
     GiftSystem->SetActive(false);
     Dialoge->SetActive(true);
     StartRoutine(Timer());
-    CoinManager1->CollectItem(10);
+    CoinManager1->CollectItem(m_reward);
 }
 
 void LevelCompleteManager::NextClickListener() {
     AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     if (GameConstants::GetMaxLevelPlayed() < LevelCount()) {
-        if (RewardText->text == "x 10") GameConstants::SetLevels(GameConstants::GetLevel() + 1);
+        // After the last level the journey goes on at the first.
+        if (RewardText->text == "x 10") GameConstants::SetLevels((GameConstants::GetLevel() + 1) % LevelCount());
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
     } else {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
@@ -203,8 +207,10 @@ void LevelCompleteManager::Home() {
 }
 
 void LevelCompleteManager::Level9Completed() {
+    AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound);
     GameConstants::SetMaxLevelPlayed(0);
-    SceneManager::LoadScene(1);
+    GameConstants::SetLevels(0);
+    SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
 }
 
 KIKO_COMPONENT(LevelCompleteManager);

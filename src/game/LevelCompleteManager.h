@@ -79,6 +79,9 @@ public:
 private:
     Routine Timer();
     [[nodiscard]] static int LevelCount();
+
+    /// The coins the level paid (10 for a win, 5 for a failure), which the reward panel flies.
+    int m_reward = 10;
 };
 
 }  // namespace kiko

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up loader of the loading scene: loads the menu scene `delay` seconds of game time
-// after its first frame.
+// The start-up loader of the loading scene: gives a fresh install the default outfit, and loads
+// the menu scene `delay` seconds of game time after its first frame.
 
 #include "platform/engine/Behaviour.h"
 
@@ -19,6 +19,8 @@ public:
         t.Method("LoadScene", &LoadSceneManager::LoadScene);
     }
 
+    /// Unlocks character 0 (the default outfit) when it is not yet.
+    void Awake() override;
     void Start() override;
     /// Loads the scene named `sceneName` in place of the current one.
     void LoadScene();

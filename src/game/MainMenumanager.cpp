@@ -25,7 +25,8 @@ void MainMenumanager::Describe(TypeInfo<MainMenumanager>& t) {
 void MainMenumanager::Open(const std::string& menu) { MenuManager::Instance->InstantiateMenu(menu); }
 
 void MainMenumanager::Awake() {
-    GameConstants::TutorialCompleted();
+    // The first level's tutorial is marked done when it is completed there, not here: a new
+    // player who goes to play from this menu still gets it.
     Cursor::lockState = CursorLockMode::None;
     Cursor::visible = true;
     AudioManager& audio = *AudioManager::Instance;

@@ -1,28 +1,12 @@
 #include "game/MenuManager.h"
 
+#include "game/LevelCatalogue.h"
 #include "motion/MapMarker.h"
 #include "platform/engine/Engine.h"
 
-#include <fmt/format.h>
-
 namespace kiko {
-namespace {
-
-// Every level the list names must have its template, or the gameplay scene could not play it.
-void CheckLevels(const MenuManager& menus, ReadContext& c) {
-    if (!Engine::Running()) return;
-    ReadContext::Scope levels(c, "Levels");
-    for (std::size_t i = 0; i < menus.Levels.size(); ++i) {
-        if (Engine::Current().FindAsset("Resources/Levels/" + menus.Levels[i] + ".json")) continue;
-        ReadContext::Scope at(c, i);
-        c.Fail(fmt::format("the name of a level template Resources/Levels/<name>.json, found \"{}\"", menus.Levels[i]));
-    }
-}
-
-}  // namespace
 
 void MenuManager::Describe(TypeInfo<MenuManager>& t) {
-    t.Field("Levels", &MenuManager::Levels);
     t.Field("LevelComplete", &MenuManager::LevelComplete);
     t.Field("MainMenu", &MenuManager::MainMenu);
     t.Field("LevelSelection", &MenuManager::LevelSelection);
@@ -39,12 +23,19 @@ void MenuManager::Describe(TypeInfo<MenuManager>& t) {
     t.Field("WaitForAd", &MenuManager::WaitForAd);
     t.Field("ResetActivites", &MenuManager::ResetActivites);
     t.Method("InstantiateMenu", &MenuManager::InstantiateMenu);
-    t.Validate(&CheckLevels);
 }
 
 void MenuManager::Awake() {
-    if (!Instance) Instance = this;
+    // Kept across scene loads, the spawner is made once per process: a later visit of the loading
+    // scene brings a copy (with its reward router), which goes before any of its parts wakes.
+    if (Instance && Instance.Get() != this) {
+        DestroyImmediate(&gameObject());
+        return;
+    }
+    Instance = this;
     DontDestroyOnLoad(gameObject());
+    m_catalogue = Asset<LevelCatalogue>::Load(LevelCatalogue::kPath);
+    Levels = LevelCatalogue::Templates();
     // Read every menu now, so that bad menu data stops the start rather than a later step.
     for (const std::string* menu : {&LevelComplete, &MainMenu, &LevelSelection, &Loading, &Header, &PauseMenu,
                                     &ObjectivePanel, &Settings, &StoryTeller, &Store, &NoVideoAlert, &SaveMeMenu,

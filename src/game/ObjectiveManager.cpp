@@ -3,11 +3,13 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
+#include "game/LevelCatalogue.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
 
 void ObjectiveManager::Awake() {
+    LevelObjective = LevelCatalogue::Objectives();
     Obective->text = LevelObjective.at(static_cast<std::size_t>(GameConstants::GetLevel()));
 }
 

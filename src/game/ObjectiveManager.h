@@ -12,12 +12,12 @@ namespace kiko {
 
 class ObjectiveManager : public Behaviour {
 public:
+    /// The objective of each level, by level index, from the level catalogue.
     std::vector<std::string> LevelObjective;
     Ref<Button> ObjectiveButton;
     Ref<Text> Obective;
 
     static void Describe(TypeInfo<ObjectiveManager>& t) {
-        t.Field("LevelObjective", &ObjectiveManager::LevelObjective);
         t.Field("ObjectiveButton", &ObjectiveManager::ObjectiveButton);
         t.Field("Obective", &ObjectiveManager::Obective);
         t.Method("LetsStart", &ObjectiveManager::LetsStart);

@@ -4,13 +4,10 @@
 #include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
+#include "game/LevelCatalogue.h"
 
 namespace kiko {
 namespace {
-
-constexpr int kLastLevel = 19;
-
-bool IsFight(int level) { return level == 9 || level == 17; }
 
 void ButtonSound() { AudioManager::Instance->PlaySound(AudioManager::Instance->ButtonSound); }
 
@@ -23,7 +20,6 @@ void PauseListener::Describe(TypeInfo<PauseListener>& t) {
     t.Field("MusicOff", &PauseListener::MusicOff);
     t.Field("SkipLevelButton", &PauseListener::SkipLevelButton);
     t.Field("Objective", &PauseListener::Objective);
-    t.Field("LevelObjective", &PauseListener::LevelObjective);
     t.Method("Resume", &PauseListener::Resume);
     t.Method("Home", &PauseListener::Home);
     t.Method("restart", &PauseListener::restart);
@@ -34,6 +30,7 @@ void PauseListener::Describe(TypeInfo<PauseListener>& t) {
 }
 
 void PauseListener::Awake() {
+    LevelObjective = LevelCatalogue::Objectives();
     SetUI();
     const int level = GameConstants::GetLevel();
     if (level >= 0 && static_cast<std::size_t>(level) < LevelObjective.size())
@@ -45,7 +42,9 @@ void PauseListener::Awake() {
 }
 
 void PauseListener::SetUI() {
-    SkipLevelButton->SetActive(GameConstants::GetLevel() < kLastLevel);
+    const int level = GameConstants::GetLevel();
+    // Nothing follows the last level to skip to.
+    SkipLevelButton->SetActive(level < LevelCatalogue::Count() - 1);
     const bool music = GameConstants::GetMusic() == 1;
     MusicOn->SetActive(music);
     MusicOff->SetActive(!music);
@@ -57,7 +56,9 @@ void PauseListener::SetUI() {
 void PauseListener::Resume() {
     ButtonSound();
     GamePlayManager& gameplay = *GamePlayManager::Instance;
-    (IsFight(GameConstants::GetLevel()) ? gameplay.KickBoxingHud : gameplay.Hud)->SetActive(true);
+    gameplay.PlayHud().SetActive(true);
+    // The pause hid the objective: play resumes with it on screen again.
+    gameplay.ShowCurrentObjective();
     Destroy(gameObject());
     Time::SetTimeScale(1);  // the pause menu gives back the time it stopped
 }

@@ -27,7 +27,7 @@ public:
     Ref<GameObject> MusicOff;
     Ref<GameObject> SkipLevelButton;
     Ref<Text> Objective;
-    /// The objective of each level, by level index.
+    /// The objective of each level, by level index, from the level catalogue.
     std::vector<std::string> LevelObjective;
     /// A skip ad is pending (the reward router completes or clears it).
     static inline bool SkipLevel = false;

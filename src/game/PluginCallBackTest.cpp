@@ -76,7 +76,8 @@ void PluginCallBackTest::GaveReward() {
     } else if (LevelCompleteManager::LevelCompleted) {
         // The flag stays set until the menu closes, so the coin display keeps its own count.
         GameConstants::SetCoins(LevelCompleteManager::Multiplier * 10);
-        if (RoyalCollectingController* coins = LevelCompleteManager::CoinManagerFinal.Get()) coins->CollectItem(10);
+        if (RoyalCollectingController* coins = LevelCompleteManager::CoinManagerFinal.Get())
+            coins->CollectItem(LevelCompleteManager::Multiplier * 10);
     } else if (StoreHandler* store = StoreHandler::Instance.Get()) {
         RoyalCollectingController* coins = StoreHandler::RC.Get();
         if (!coins || StoreHandler::currentAdState == Store::None) return;

@@ -4,6 +4,8 @@
 #include "game/HeaderListener.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+
 namespace kiko {
 
 void RoyalCollectingController::Describe(TypeInfo<RoyalCollectingController>& t) {
@@ -12,33 +14,52 @@ void RoyalCollectingController::Describe(TypeInfo<RoyalCollectingController>& t)
     t.Field("itemDisplayer", &RoyalCollectingController::itemDisplayer);
     t.Field("emissionRate", &RoyalCollectingController::emissionRate);
     t.Field("flightTime", &RoyalCollectingController::flightTime);
+    t.Field("maxItems", &RoyalCollectingController::maxItems);
     t.Field("soundMode", &RoyalCollectingController::soundMode);
     t.Field("Stoper", &RoyalCollectingController::Stoper);
     t.Method("CollectItem", &RoyalCollectingController::CollectItem);
     t.Method("StopIntraction", &RoyalCollectingController::StopIntraction);
 }
 
-void RoyalCollectingController::CollectItem(int quantity) { StartRoutine(Collect(quantity)); }
+void RoyalCollectingController::CollectItem(int quantity) {
+    if (quantity <= 0) return;
+    if (RoyalItemDisplayer* display = Display()) {
+        // The balance already holds the amount: the display holds it back until the coins land.
+        display->Expect(quantity);
+        m_expecting = display;
+        m_toLand += quantity;
+    }
+    StartRoutine(Collect(quantity));
+}
+
+void RoyalCollectingController::OnDisable() {
+    // Deactivated or destroyed, the coins in the air stop: the display counts them now.
+    if (RoyalItemDisplayer* display = m_expecting.Get(); display && m_toLand > 0) display->Landed(m_toLand);
+    m_toLand = 0;
+}
 
 void RoyalCollectingController::StopIntraction() {
     if (Stoper) Stoper->SetActive(true);
 }
 
 Routine RoyalCollectingController::Collect(int quantity) {
-    for (int i = 0; i < quantity; ++i) {
+    const int coins = std::clamp(quantity, 1, std::max(1, maxItems));
+    for (int i = 0; i < coins; ++i) {
+        // The amount split as evenly as whole coins go, the larger shares first.
+        const int share = quantity / coins + (i < quantity % coins ? 1 : 0);
         const Vector3 from = (popPosition ? *popPosition : transform()).Position();
         GameObject& coin = Instantiate(*itemPrefab, &transform());
         coin.transform.SetPosition(from);
         coin.SetActive(true);
         if (soundMode == SoundMode::Start_Beginning) PlayCollectingSound();
-        StartRoutine(Fly(&coin, from));
+        StartRoutine(Fly(&coin, from, share));
         co_await WaitForSeconds(emissionRate);
     }
     if (HeaderListener* header = HeaderListener::Instance.Get()) header->UpdateHeader();
     if (Stoper) Stoper->SetActive(false);
 }
 
-Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from) {
+Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from, int share) {
     for (float flown = 0; flown < flightTime;) {
         co_await NextFrame();
         if (!coin) co_return;
@@ -49,7 +70,11 @@ Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from) {
     }
     Destroy(coin.Get());
     if (soundMode == SoundMode::End_The_Collect) PlayCollectingSound();
-    if (RoyalItemDisplayer* display = Display()) display->AddItem(1);
+    if (RoyalItemDisplayer* display = m_expecting.Get(); display && m_toLand > 0) {
+        const int landed = std::min(share, m_toLand);
+        m_toLand -= landed;
+        display->AddItem(landed);
+    }
 }
 
 void RoyalCollectingController::PlayCollectingSound() const {

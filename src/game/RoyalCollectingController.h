@@ -1,7 +1,8 @@
 #pragma once
 // The coin-fly animator of the level-complete menu and the store: spawns coin sprites one by one
-// on game time at its pop position; each flies to the coin display, which counts it on arrival.
-// It only animates: the coin balance is written before it starts.
+// on game time at its pop position; each flies to the coin display, which counts its share of
+// the amount on arrival. It only animates: the coin balance is written before it starts, and the
+// display shows the balance less what is still on its way.
 
 #include "game/RoyalItemDisplayer.h"
 #include "platform/engine/Behaviour.h"
@@ -30,22 +31,31 @@ public:
     /// Seconds of game time between two coins, and each coin's flight.
     float emissionRate = 0.1f;
     float flightTime = 0.6f;
+    /// The most coins that fly for one amount; above it each coin carries a share.
+    int maxItems = 20;
     SoundMode soundMode = SoundMode::End_The_Collect;
     /// Blocks input while the coins fly.
     Ref<GameObject> Stoper;
 
     static void Describe(TypeInfo<RoyalCollectingController>& t);
 
-    /// Plays `quantity` coins flying to the display.
+    /// Plays the `quantity` coins just paid flying to the display: one coin each, up to maxItems.
     void CollectItem(int quantity);
     /// Shows the input blocker.
     void StopIntraction();
+    /// Coins still to land when the animator stops (deactivated or destroyed): the display
+    /// counts them at once.
+    void OnDisable() override;
 
 private:
     Routine Collect(int quantity);
-    Routine Fly(Ref<GameObject> coin, Vector3 from);
+    Routine Fly(Ref<GameObject> coin, Vector3 from, int share);
     void PlayCollectingSound() const;
     [[nodiscard]] RoyalItemDisplayer* Display() const;
+
+    /// Coins paid whose sprites have not landed yet, and the display told to expect them.
+    int m_toLand = 0;
+    Ref<RoyalItemDisplayer> m_expecting;
 };
 
 }  // namespace kiko

@@ -2,9 +2,9 @@
 
 #include "game/GameConstants.h"
 #include "game/HeaderListener.h"
-#include "economy/StoreHandler.h"
-#include "game/LevelCompleteManager.h"
 #include "platform/sdk/tween/Tween.h"
+
+#include <algorithm>
 
 namespace kiko {
 
@@ -15,22 +15,24 @@ void RoyalItemDisplayer::Describe(TypeInfo<RoyalItemDisplayer>& t) {
     t.Method("AddItem", &RoyalItemDisplayer::AddItem);
 }
 
-namespace {
+void RoyalItemDisplayer::Expect(int quantity) {
+    m_pending += quantity;
+    Show();
+}
 
-// The display shows its own count only for the level reward: with a store open or a multiplied
-// reward pending, the header shows the balance, which was written before the coins fly.
-bool ShowsOwnCount() { return !StoreHandler::RC && !LevelCompleteManager::LevelCompleted; }
+void RoyalItemDisplayer::Landed(int quantity) {
+    m_pending = std::max(0, m_pending - quantity);
+    Show();
+}
 
-}  // namespace
-
-void RoyalItemDisplayer::Start() {
-    if (ShowsOwnCount()) _itemQuantity = GameConstants::GetCoins() - 10;
+void RoyalItemDisplayer::Show() {
+    if (!_itemDisplay) _itemDisplay = HeaderListener::Instance->Coins;
+    _itemQuantity = GameConstants::GetCoins() - m_pending;
+    _itemDisplay->text = nameItem + std::to_string(_itemQuantity);
 }
 
 void RoyalItemDisplayer::AddItem(int quantity) {
-    if (!_itemDisplay) _itemDisplay = HeaderListener::Instance->Coins;
-    _itemQuantity += quantity;
-    if (ShowsOwnCount()) _itemDisplay->text = nameItem + std::to_string(_itemQuantity);
+    Landed(quantity);
     Ref<RoyalItemDisplayer> self = this;
     tween::ScaleTo(transform(), Vector3{1.1f, 1.1f, 1.1f}, 1, tween::Ease::OutElastic, [self] {
         if (self) tween::ScaleTo(self->transform(), Vector3{1, 1, 1}, 1, tween::Ease::OutBack);

@@ -26,14 +26,7 @@ Animator& PlayerAnimator() {
     return *animator;
 }
 
-void ShowObjective(const std::string& text) {
-    GamePlayManager& game = *GamePlayManager::Instance;
-    // A panel still open is closed first, so that its typewriter starts again on the new text
-    // instead of typing the rest of the old one after it.
-    game.MapTutorial->SetActive(false);
-    game.MapIdicator->text = text;
-    game.MapTutorial->SetActive(true);
-}
+void ShowObjective(const std::string& text) { GamePlayManager::Instance->ShowObjective(text); }
 
 void AdBreak() { MenuManager::Instance->InstantiateMenu(MenuManager::Instance->WaitForAd); }
 

@@ -4,16 +4,11 @@
 #include "ads/AdController.h"
 #include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
+#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
-namespace {
-
-// Levels whose scripts start play themselves or need no free walking.
-bool StartsPlayItself(int level) { return level == 5 || level == 14 || level == 16 || level == 19; }
-
-}  // namespace
 
 void TimelineCompleted::Describe(TypeInfo<TimelineCompleted>& t) {
     t.Field("TurnedOn", &TimelineCompleted::TurnedOn);
@@ -27,13 +22,14 @@ void TimelineCompleted::DoStuff() {
 }
 
 void TimelineCompleted::OnEnable() {
-    const int level = GameConstants::GetLevel();
+    const LevelRecord* record = LevelCatalogue::At(GameConstants::GetLevel());
     // The ads never stop the game: without an ad controller play starts all the same.
-    if (level != 9 && AdController::instance) {
+    if ((!record || record->adAtOpeningEnd) && AdController::instance) {
         AdConstants::currentState = AdConstants::States::OnPlaying;
         AdController::instance->ChangeState();
     }
-    if (!StartsPlayItself(level)) {
+    // Levels whose scripts start play themselves, or that need no free walking, spawn nobody.
+    if (!record || !record->startsPlayItself) {
         GamePlayManager::Instance->Hud->SetActive(true);
         GamePlayManager::Instance->StartGamePlay();
     }

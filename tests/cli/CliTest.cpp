@@ -96,11 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LevelLackingAReference", {"check", kOverlay},
              {{"overlay/Resources/Levels/Level10.json", R"({ "components": [ { "type": "Level10" } ] })"}}, 3,
              "Level10.json: /components/0/LevelEndCutScene: a reference for LevelEndCutScene, which the level uses"},
-        Case{"LevelListNamesAMissingTemplate", {"story", "--fresh", kOverlay},
-             {{"overlay/Scenes/Loading.json",
-               R"({ "objects": [ { "components": [ { "type": "MenuManager", "Levels": ["Level1", "Level21"] } ] } ] })"}},
-             3, "Loading.json: /objects/0/components/0/Levels/1: the name of a level template Resources/Levels/<name>.json, "
-                "found \"Level21\""},
+        Case{"LevelCatalogueNamesAMissingTemplate", {"story", "--fresh", kOverlay},
+             {{"overlay/Settings/LevelCatalogue.json",
+               R"({ "levels": [ { "template": "Level1", "startPoint": "StartPoint0" },
+                                { "template": "Level21", "startPoint": "StartPoint1" } ] })"}},
+             3, "LevelCatalogue.json: /levels/1/template: expected the name of a level template "
+                "Resources/Levels/<name>.json, found \"Level21\""},
+        Case{"LevelCatalogueNamesAMissingStartPoint", {"check", kOverlay},
+             {{"overlay/Settings/LevelCatalogue.json",
+               R"({ "levels": [ { "template": "Level1", "startPoint": "StartPoint99" } ] })"}},
+             3, "LevelCatalogue.json: /levels/0/startPoint: expected the name of a start point in "
+                "Resources/World/StartPoints.json, found \"StartPoint99\""},
         Case{"RemoteConfigDefaultsNotAnObject", {"story", "--fresh", kOverlay},
              {{"overlay/RemoteConfig/Defaults.json", "[1, 2]"}}, 3,
              "Defaults.json: /: expected a JSON object of remote keys, found [1,2]"},

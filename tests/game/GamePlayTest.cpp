@@ -9,6 +9,7 @@
 #include "game/HeaderListener.h"
 #include "game/MenuManager.h"
 #include "game/PlayerManager.h"
+#include "levels/KIckBoxingHudManager.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/analytics/Analytics.h"
@@ -56,6 +57,7 @@ struct SpawnCase {
     bool hud;
     bool fightHud;
     bool cam3;
+    const char* opponent;  // the name the fight HUD shows, for a fight
 };
 
 class Spawning : public GamePlay, public ::testing::WithParamInterface<SpawnCase> {};
@@ -70,6 +72,11 @@ TEST_P(Spawning, StartGamePlaySwitchesHudAndCamerasByLevel) {
     EXPECT_EQ(Active(Game().KickBoxingHud), c.fightHud);
     EXPECT_EQ(Active(Game().TPSCam3), c.cam3);
     EXPECT_EQ(Active(Game().TPSCam2), !c.cam3);
+    if (c.fightHud) {
+        const auto* names = Game().KickBoxingHud->GetComponent<KIckBoxingHudManager>();
+        EXPECT_EQ(names->PlayerNameText->text, "KIKO");
+        EXPECT_EQ(names->OpponentNameText->text, c.opponent);
+    }
     if (c.controller) {
         ASSERT_NE(Heroine(), nullptr);
         const Vector3 start = Game().LevelStartPoints[static_cast<std::size_t>(c.level)].SpawnPoint->Position();
@@ -79,9 +86,11 @@ TEST_P(Spawning, StartGamePlaySwitchesHudAndCamerasByLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Spawning,
-                         ::testing::Values(SpawnCase{0, true, false, false, false}, SpawnCase{3, true, true, false, false},
-                                           SpawnCase{7, true, true, false, true}, SpawnCase{9, false, false, true, false},
-                                           SpawnCase{17, false, false, true, false}));
+                         ::testing::Values(SpawnCase{0, true, false, false, false, ""},
+                                           SpawnCase{3, true, true, false, false, ""},
+                                           SpawnCase{7, true, true, false, true, ""},
+                                           SpawnCase{9, false, false, true, false, "ROBBER"},
+                                           SpawnCase{17, false, false, true, false, "CHAMPION"}));
 
 TEST_F(GamePlay, PauseStopsGameTimeAtOnceAndHidesTheRightHud) {
     Play(3);

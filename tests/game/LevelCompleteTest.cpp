@@ -29,6 +29,16 @@ protected:
     static void UnlockEveryCharacter() {
         for (int id = 0; id <= 10; ++id) Manager::UnlockPlayer(id);
     }
+    /// The header's coin count as it changes over `seconds`, starting with what it shows now.
+    std::vector<std::string> HeaderCounts(double seconds) {
+        const Ref<Text> coins = At("Header(Clone)/Coins").GetComponent<Text>();
+        std::vector<std::string> counts{coins->text};
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            Frames(1);
+            if (coins->text != counts.back()) counts.push_back(coins->text);
+        }
+        return counts;
+    }
 };
 
 TEST_F(LevelComplete, AnOrdinaryLevelPaysTenStartsTheCountdownAndUnlocksTheNext) {
@@ -61,25 +71,43 @@ TEST_F(LevelComplete, AnOrdinaryLevelPaysTenStartsTheCountdownAndUnlocksTheNext)
     EXPECT_EQ(At("Header(Clone)/Coins").GetComponent<RoyalItemDisplayer>()->_itemQuantity, 10);
 }
 
+// The header shows the old balance and counts up by one as each coin lands: one coin flies per
+// coin paid, up to the animator's cap, above which each coin carries a share.
+TEST_F(LevelComplete, TheHeaderCountsTheCoinsPaidUpFromTheOldBalance) {
+    GameConstants::SetCoins(20);
+    GameConstants::LevelWin = false;
+    LevelCompleteManager& menu = Complete(7, 7);  // the bridge run lost pays 5
+    EXPECT_EQ(HeaderCounts(2.5), (std::vector<std::string>{"20", "21", "22", "23", "24", "25"}));
+
+    GameConstants::SetCoins(45);
+    menu.CoinManager2->CollectItem(45);
+    const std::vector<std::string> counts = HeaderCounts(4);
+    ASSERT_EQ(counts.size(), 21U);  // the old balance, then a step per coin of the cap of 20
+    EXPECT_EQ(counts.front(), "25");
+    EXPECT_EQ(counts.back(), "70");
+}
+
 TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndTheClaimButtonGoesWhenItEnds) {
     LevelCompleteManager& menu = Complete(4, 4);
     Time::SetTimeScale(0);
     Seconds(3.01);
     EXPECT_EQ(Label(menu.TimerTxt), "X 6");
     Time::SetTimeScale(1);
-    Seconds(6);
-    EXPECT_EQ(Label(menu.TimerTxt), "X 0");
+    Seconds(5);
+    EXPECT_EQ(Label(menu.TimerTxt), "X 1");
     EXPECT_TRUE(menu.ClaimButton->gameObject().ActiveSelf());
+    // At "X 0" the claim would pay nothing: it is no longer offered.
     Seconds(1);
+    EXPECT_EQ(Label(menu.TimerTxt), "X 0");
     EXPECT_FALSE(menu.ClaimButton->gameObject().ActiveSelf());
 }
 
-TEST_F(LevelComplete, AClaimInTheLastSecondMultipliesByZero) {
+TEST_F(LevelComplete, AClaimInTheLastSecondMultipliesByOne) {
     LevelCompleteManager& menu = Complete(5, 5);
-    Seconds(9.5);
-    ASSERT_EQ(menu.time, 0);
+    Seconds(8.5);
+    ASSERT_EQ(menu.time, 1);
     menu.LevelCompleteClaim();
-    EXPECT_EQ(LevelCompleteManager::Multiplier, 0);
+    EXPECT_EQ(LevelCompleteManager::Multiplier, 1);
     EXPECT_TRUE(LevelCompleteManager::LevelCompleted);
     EXPECT_FALSE(menu.ClaimButton->interactable);
     EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnRewarded);
@@ -157,10 +185,40 @@ TEST_P(NextLevel, AdvancesProgressOnlyFromTheFurthestLevelAndPlaysTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelComplete, NextLevel,
-                         ::testing::Values(NextCase{"LastLevel", 19, 19, 1, 19, 2},
-                                           NextCase{"ReplayBelowTheFurthest", 2, 5, 2, 5, 3},
+                         ::testing::Values(NextCase{"ReplayBelowTheFurthest", 2, 5, 2, 5, 3},
                                            NextCase{"FurthestLevel", 8, 8, 8, 9, 9}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The last level won completes the journey: the stored level stays (Restart replays it) and the
+// journey-complete button takes Next's place; it starts the journey over at the first activity.
+TEST_F(LevelComplete, TheLastLevelRestartsItselfOrStartsTheJourneyOver) {
+    LevelCompleteManager& menu = Complete(19, 19);
+    EXPECT_EQ(GameConstants::GetLevel(), 19);
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 19);
+    EXPECT_FALSE(menu.NextButton->ActiveSelf());
+    EXPECT_TRUE(menu.Level9Complete->ActiveSelf());
+    menu.RestartClickListener();
+    Frames(2);
+    EXPECT_TRUE(Shown("Level20(Clone)"));
+    // Next (hidden here) would go on at the first activity too, keeping progress.
+    Open(MenuManager::Instance->LevelComplete);
+    LevelCompleteManager::Instancce->NextClickListener();
+    Frames(2);
+    EXPECT_EQ(GameConstants::GetLevel(), 0);
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 19);
+    EXPECT_TRUE(Shown("Level1(Clone)"));
+    GameConstants::SetLevels(19);
+    EnterScene(2);
+    Frames(1);
+
+    Open(MenuManager::Instance->LevelComplete);
+    LevelCompleteManager::Instancce->Level9Completed();
+    Frames(2);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 2);
+    EXPECT_EQ(GameConstants::GetLevel(), 0);
+    EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 0);
+    EXPECT_TRUE(Shown("Level1(Clone)"));
+}
 
 TEST_F(LevelComplete, ALostFightPaysFiveReplaysItAndKeepsProgress) {
     GameConstants::LevelWin = false;

@@ -6,6 +6,7 @@
 #include "game/CharactercutsomizationManager.h"
 #include "game/LevelManager.h"
 #include "game/MainMenumanager.h"
+#include "game/PluginCallBackTest.h"
 #include "platform/input/Cursor.h"
 #include "platform/ui/Button.h"
 
@@ -17,13 +18,14 @@ protected:
     void Click(std::string_view path) { ASSERT_TRUE(At(path).GetComponent<Button>()->Click()); }
 };
 
-TEST_F(MainMenu, FirstVisitOnAFreshInstallMarksTheTutorialOpensTheHeaderAndPromptsNothing) {
+TEST_F(MainMenu, FirstVisitOnAFreshInstallLeavesTheTutorialOpensTheHeaderAndPromptsNothing) {
     int prompts = 0;
     AdController::reviewDialogMethod.Subscribe([&] { ++prompts; });
     Cursor::lockState = CursorLockMode::Locked;
     Cursor::visible = false;
     ToMainMenu();
-    EXPECT_EQ(GameConstants::IsTutorial(), 1);
+    EXPECT_EQ(GameConstants::IsTutorial(), 0);  // the first level's tutorial marks it done
+    EXPECT_EQ(CharactercutsomizationManager::IsPlayerUnlock(0), 1);
     EXPECT_TRUE(Shown("Header(Clone)"));
     EXPECT_TRUE(Shown("MainMenu(Clone)"));
     EXPECT_TRUE(Shown("MainMenu(Clone)/Buttons/Rate"));
@@ -34,6 +36,30 @@ TEST_F(MainMenu, FirstVisitOnAFreshInstallMarksTheTutorialOpensTheHeaderAndPromp
     EXPECT_TRUE(Cursor::visible);
     EXPECT_TRUE(AudioManager::Instance->main->IsPlaying());
     EXPECT_EQ(AudioManager::Instance->main->clip, AudioManager::Instance->Menus);
+}
+
+// The loading scene visited again brings its spawner and reward router again: the ones kept from
+// the first visit stay the only ones, so one main menu opens and a reward is paid once.
+TEST_F(MainMenu, TheKeptSpawnerAndRewardRouterAreMadeOncePerProcess) {
+    ToMainMenu();
+    const Ref<MenuManager> first = MenuManager::Instance;
+    for (const int scene : {0, 2, 0}) {
+        SCOPED_TRACE(scene);
+        engine->LoadScene(scene);
+        Frames(2);
+        EXPECT_EQ(engine->FindObjectsOfType<MenuManager>().size(), 1u);
+        EXPECT_EQ(engine->FindObjectsOfType<PluginCallBackTest>().size(), 1u);
+        EXPECT_EQ(MenuManager::Instance.Get(), first.Get());
+    }
+    Seconds(3.05);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+    int menus = 0;
+    engine->ForEachObject([&](GameObject& o) {
+        menus += o.Name() == "MainMenu(Clone)";
+        return true;
+    });
+    EXPECT_EQ(menus, 1);
+    for (const LogEntry& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 class RatePrompt : public MainMenu, public ::testing::WithParamInterface<bool> {};

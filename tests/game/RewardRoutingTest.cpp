@@ -8,6 +8,7 @@
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GamePlayManager.h"
+#include "game/LevelCatalogue.h"
 #include "game/LevelCompleteManager.h"
 #include "game/NativeAndroidRateDialogListener.h"
 #include "game/NoVideoAlertManager.h"
@@ -16,6 +17,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/engine/PrefsStore.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -86,6 +89,34 @@ TEST_F(RewardRouting, PauseShowsTheObjectiveStopsTimeAndResumesTheRightHud) {
         engine->LoadScene(1);
         Frames(1);
     }
+}
+
+// Each level's pause menu speaks of that level: the word of its own objective it must name.
+TEST_F(RewardRouting, ThePauseMenuRepeatsEachLevelsOwnObjective) {
+    const std::vector<const char*> words = {"SHELTER", "APPLE",   "KEY",   "PET",   "FISH",   "FIRE",  "TREASURE",
+                                            "BRIDGE",  "ROBBER",  "ROBBER", "PHONE", "CHARGER", "FIELD", "BIRDS",
+                                            "CHOOSE",  "HARVEST", "BRIDGE", "CHAMPION", "HUT",  "QUIZ"};
+    ASSERT_EQ(static_cast<int>(words.size()), LevelCatalogue::Count());
+    for (int level = 0; level < LevelCatalogue::Count(); ++level) {
+        Play(level, level);
+        PauseListener& pause = Pause();
+        EXPECT_THAT(pause.Objective->text, ::testing::HasSubstr(words[static_cast<std::size_t>(level)])) << level;
+        engine->LoadScene(1);
+        Frames(1);
+    }
+}
+
+// The pause hides the objective panel (or it had hidden itself after typing): play resumes with
+// the current objective on screen again.
+TEST_F(RewardRouting, ResumeShowsTheCurrentObjectiveAgain) {
+    Play(4, 4);
+    Seconds(6);  // typed out, and the panel hid itself 3 s later
+    GamePlayManager& gameplay = *GamePlayManager::Instance;
+    ASSERT_FALSE(gameplay.MapTutorial->ActiveSelf());
+    Pause().Resume();
+    EXPECT_TRUE(gameplay.MapTutorial->ActiveSelf());
+    Seconds(2);
+    EXPECT_EQ(gameplay.MapIdicator->text, "GET THE FISH FOOD.");
 }
 
 TEST_F(RewardRouting, TheSoundSwitchClicksOnlyWhenItTurnsSoundOn) {

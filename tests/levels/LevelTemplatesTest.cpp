@@ -6,6 +6,7 @@
 #include "LevelTest.h"
 
 #include "game/GameConstants.h"
+#include "platform/nav/NavPath.h"
 
 namespace kiko {
 namespace {
@@ -96,6 +97,41 @@ TEST_P(LevelRoutes, EveryDestinationIsAStraightWalkOnTheGround) {
 // BridgeRunTest and the bridge scenarios.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 18),
                          [](const auto& test) { return "Index" + std::to_string(test.param); });
+
+class World : public test::LevelTest {};
+
+// Water blocks: the way over the river is the bridge's deck, and the way past the lake goes round
+// its shore.
+TEST_F(World, TheRiverIsCrossedOnTheBridgeAndTheLakeWalkedRound) {
+    Play(0);
+    struct Crossing {
+        const char* name;
+        Vector3 from, to;
+        Vector2 waterMin, waterMax;  // x, z of the water the path must keep out of
+        float longerThan;
+    };
+    for (const Crossing& c : {Crossing{"river", {-10, 0, 38}, {-10, 0, 62}, {-100, 44}, {-1.8f, 56}, 30},
+                              Crossing{"lake", {25, 0, -20}, {25, 0, -40}, {17, -36}, {33, -24}, 25}}) {
+        SCOPED_TRACE(c.name);
+        NavPath path;
+        ASSERT_EQ(path.PlanPath(c.from, c.to), NavPath::Plan::Planned);
+        EXPECT_GT(path.RemainingDistance(), c.longerThan);
+        std::vector<Vector3> corners;
+        path.Corners(corners, 64);
+        Vector3 at = path.Start();
+        for (const Vector3& corner : corners) {
+            // Every leg of the path stays out of the water (checked at metre steps).
+            const float length = glm::length(corner - at);
+            for (float d = 0; d <= length; d += 1) {
+                const Vector3 p = at + (corner - at) * (length > 0 ? d / length : 0);
+                EXPECT_FALSE(p.x > c.waterMin.x + 0.3f && p.x < c.waterMax.x - 0.3f && p.z > c.waterMin.y + 0.3f &&
+                             p.z < c.waterMax.y - 0.3f)
+                    << "in the water at " << p.x << ", " << p.z;
+            }
+            at = corner;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kiko
