@@ -12,6 +12,7 @@
 #include "ads/TierBasedAdManager.h"
 #include "platform/device/Device.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
@@ -629,6 +630,9 @@ DriverResult Driver::Print(const Line& line) {
             }
             return true;
         });
+        if (AudioOutput* output = m_engine.Service<Audio>().Output())
+            m_out << fmt::format("audio output: {}, {} frames mixed\n", output->Describe(),
+                                 output->GetMixer().FramesMixed());
         return {};
     }
     if (what == "ads") {

@@ -3,9 +3,9 @@
 #include "app/Driver.h"
 #include "bot/Player.h"
 #include "game/GamePlayManager.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
-#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/window/WindowView.h"
 
@@ -66,6 +66,21 @@ int PlayScript(Session& session, window::WindowView& view, const PlayOptions& pl
     return result.status;
 }
 
+// The default sound device, unless muted; without one the game plays on silently.
+void OpenSound(Engine& engine, bool mute) {
+    if (mute) {
+        Log::Info("Sound: muted (--mute); the game plays silently");
+        return;
+    }
+    try {
+        std::unique_ptr<AudioOutput> output = OpenSdlAudioOutput();
+        Log::Info("Sound: " + output->Describe());
+        engine.Service<Audio>().Open(std::move(output));
+    } catch (const AudioDeviceError& e) {
+        Log::Warning(fmt::format("Sound: no audio device ({}); the game plays silently", e.what()));
+    }
+}
+
 }  // namespace
 
 void PressBackButton(Engine& engine) {
@@ -90,6 +105,7 @@ int RunPlay(const Options& options, const PlayOptions& play) {
     }
     Session session(options);
     Engine& engine = session.GetEngine();
+    OpenSound(engine, play.mute);
     window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
     // A player at the desktop gets store pages in the browser; a script only has them logged.
     if (play.script.empty()) Application::SetOpensURLs(true);

@@ -19,6 +19,8 @@ struct PlayOptions {
     std::optional<double> seconds;
     /// The built-in player plays (as `kiko story` does, good choices, ads watched).
     bool autoplay = false;
+    /// Opens no sound device.
+    bool mute = false;
 };
 
 /// The phone's back button (Escape in the window): presses the pause button of the gameplay HUD

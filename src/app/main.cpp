@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     play->add_option("--screenshot", playOptions.screenshot, "Write the last frame to this PNG file");
     play->add_flag("--autoplay", playOptions.autoplay, "The built-in player plays (as kiko story does)")
         ->excludes(playScript);
+    play->add_flag("--mute", playOptions.mute, "Open no sound device: the game plays silently");
 
     std::string script;
     CLI::App* sim = app.add_subcommand("sim", "Run a scenario script (- for standard input)");

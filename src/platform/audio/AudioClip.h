@@ -1,17 +1,26 @@
 #pragma once
-// A sound: an asset record with its length, e.g. assets/Audio/Menus.json = { "length": 42.5 }.
+// A sound asset: a clip file under assets/ describes the sound (Sound.h), and reading it compiles
+// the description, so a clip that cannot be rendered is bad data at load. `length` is the compiled
+// sound's length in seconds.
 
+#include "platform/audio/Sound.h"
 #include "platform/engine/Asset.h"
 
-#include <string>
+#include <memory>
 
 namespace kiko {
 
 struct AudioClip {
     /// Length in seconds.
     float length = 0;
+    /// The compiled sound; shared with the mixer while a voice plays it.
+    std::shared_ptr<const Sound> sound;
+};
 
-    static void Describe(TypeInfo<AudioClip>& t) { t.Field("length", &AudioClip::length); }
+/// A clip file is a SoundDescription; its fields are checked and compiled as it is read.
+template <>
+struct Codec<AudioClip> {
+    static void Read(const Json& j, AudioClip& v, ReadContext& c);
 };
 
 using Clip = Asset<AudioClip>;

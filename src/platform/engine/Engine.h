@@ -96,10 +96,10 @@ public:
     using Clock = FrameClock;
     [[nodiscard]] const Clock& GetClock() const { return m_clock; }
     void SetTimeScale(double scale);
-    /// Work outside the engine (a network transfer) began or ended, on any thread. While some is
-    /// under way, frames take at least their real duration on the wall clock, so that the work's
-    /// time-outs and the game's real-time waits on it mean what they say; otherwise headless
-    /// frames run as fast as they can.
+    /// Work outside the engine (a network transfer, a sound device playing) began or ended, on any
+    /// thread. While some is under way, frames take at least their real duration on the wall
+    /// clock, so that the work's time-outs and the game's real-time waits on it mean what they
+    /// say; otherwise headless frames run as fast as they can.
     void BeginOutsideWork() { m_outsideWork.fetch_add(1); }
     void EndOutsideWork() { m_outsideWork.fetch_sub(1); }
     /// The wall-clock date and time: the host's clock when the engine started, advanced by the
