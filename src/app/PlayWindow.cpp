@@ -36,12 +36,16 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     double frame = kFirstFrame;
+    // Where swaps do not wait for the display (no vsync, a virtual display, a minimised window),
+    // frames wait for the display's next refresh themselves instead of spinning a core.
+    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window.RefreshInterval()));
+    Clock::time_point due = start;
     while (!view.QuitRequested()) {
         StepFrame(engine, frame);  // a stop signal ends the run here
         if (player) player->Step();
         if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
-        // Minimised, swaps do not wait for the display: keep the frame rate modest.
-        if (window.Minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        due = std::max(due + interval, Clock::now() - interval);
+        std::this_thread::sleep_until(due);
         const Clock::time_point now = Clock::now();
         frame = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
         last = now;

@@ -19,6 +19,7 @@
 #include "platform/window/WindowView.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gmock/gmock.h>
 #include <imgui.h>
 #include <signal.h>
@@ -28,6 +29,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -510,6 +512,25 @@ TEST_F(WindowTest, TheGameplayWorldShowsTheHeroineWhereSheStands) {
     heroine->SetActive(false);
     const Image without = view->Capture();
     EXPECT_FALSE(Near(without.Pixel(static_cast<int>(at->x), static_cast<int>(at->y)), her)) << "an empty spot differs";
+}
+
+TEST_F(WindowTest, EveryCharacterAndWorldTemplateDrawsWithoutGlErrors) {
+    Start(KIKO_ASSETS_DIR);
+    Run("prefs set Levels int 3\nrun 3.1\nscene load GamePlay\nframes 1\n");
+    int drawn = 0;
+    for (const char* folder : {"Characters", "World"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KIKO_ASSETS_DIR) / "Resources" / folder)) {
+            const std::string name = std::string(folder) + "/" + entry.path().stem().string();
+            const GameObject* source = Resources::Load(name);
+            ASSERT_NE(source, nullptr) << name;
+            GameObject& copy = Instantiate(*source);
+            view->Render();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
+            Destroy(copy);
+            Frames(1);
+            ++drawn;
+        }
+    EXPECT_GT(drawn, 10);
 }
 
 TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheApp) {

@@ -116,6 +116,10 @@ private:
     static Rect ScreenRect() { return Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
     void AddRenderer(const GameObject& object, const MeshRenderer& renderer) {
+        if (renderer.model) {
+            AddModel(renderer);
+            return;
+        }
         Shape shape;
         shape.mesh = renderer.mesh;
         shape.model = glm::translate(WorldMatrix(object.transform), renderer.center);
@@ -126,6 +130,32 @@ private:
             shape.lit = material.shader == "Standard";
         }
         m_out.shapes.push_back(shape);
+    }
+
+    void AddModel(const MeshRenderer& renderer) {
+        const Model& model = *renderer.model;
+        // The renderer's centre moves the whole model within its object.
+        const glm::mat4 shift =
+            renderer.center == Vector3(0) ? glm::mat4(1)
+                                          : glm::translate(glm::mat4(1), Vector3(WorldMatrix(renderer.transform()) *
+                                                                                 glm::vec4(renderer.center, 0)));
+        for (std::size_t i = 0; i < model.parts.size(); ++i) {
+            const ModelPart& part = model.parts[i];
+            const Transform* bone = renderer.Bone(i);
+            if (!bone || !part.material) continue;
+            const Material& material = *part.material;
+            const Color worn = material.mainTexture ? material.mainTexture->Of(part.slot) : Color{1, 1, 1, 1};
+            if (worn.a <= 0) continue;
+            Shape shape;
+            shape.source = &model;
+            shape.part = i;
+            shape.model =
+                shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+            shape.size = part.size;
+            shape.color = Times(material.color, worn);
+            shape.lit = material.shader == "Standard";
+            m_out.shapes.push_back(shape);
+        }
     }
 
     void AddCollider(const GameObject& object, const Collider& collider) {
@@ -188,12 +218,13 @@ void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) 
     const float height = capsule ? capsule->height : 1.8f;
     const Vector3 center = capsule ? capsule->center : Vector3(0, 0.9f, 0);
     const glm::mat4 world = WorldMatrix(t);
-    if (!reader.heroineHasRenderer)
-        out.shapes.push_back({MeshRenderer::Mesh::Capsule, glm::translate(world, center),
-                              Vector3(radius * 2, height, radius * 2), reader.heroineColor, true});
+    if (reader.heroineHasRenderer) return;
+    out.shapes.push_back({MeshRenderer::Mesh::Capsule, nullptr, 0, glm::translate(world, center),
+                          Vector3(radius * 2, height, radius * 2), reader.heroineColor, true});
     // Where she faces: a bar on top of her head reaching out in front, seen from behind and above.
     const Vector3 bar(0, center.y + height / 2 + 0.04f, radius * 0.8f);
-    out.shapes.push_back({MeshRenderer::Mesh::Box, glm::translate(world, bar), Vector3(0.12f, 0.08f, radius * 2.4f), kMarker, true});
+    out.shapes.push_back({MeshRenderer::Mesh::Box, nullptr, 0, glm::translate(world, bar),
+                          Vector3(0.12f, 0.08f, radius * 2.4f), kMarker, true});
 }
 
 }  // namespace

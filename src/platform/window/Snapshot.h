@@ -26,9 +26,12 @@ struct CameraView {
 };
 
 /// A primitive: `mesh` of extents `size` placed by `model` (the object's world matrix moved to
-/// the shape's centre).
+/// the shape's centre); or part `part` of the model `source`, in its own size, placed by `model`
+/// (its bone's world matrix moved to the part's placement).
 struct Shape {
     MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
+    const Model* source = nullptr;
+    std::size_t part = 0;
     glm::mat4 model{1};
     Vector3 size{1, 1, 1};
     Color color;

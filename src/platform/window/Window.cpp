@@ -199,7 +199,6 @@ Vector2 Window::DrawableSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-bool Window::Minimised() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void Window::BeginUiFrame() {
     ImGui_ImplOpenGL3_NewFrame();
@@ -212,6 +211,12 @@ void Window::EndUiFrame() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(m_window); }
+
+double Window::RefreshInterval() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
 
 Image Window::ReadPixels() const {
     const Vector2 size = DrawableSize();

@@ -61,8 +61,6 @@ public:
     [[nodiscard]] SDL_Window* Handle() const { return m_window; }
     /// The drawable area in pixels.
     [[nodiscard]] Vector2 DrawableSize() const;
-    /// True while the window is minimised.
-    [[nodiscard]] bool Minimised() const;
 
     /// Starts a Dear ImGui frame (backends, then ImGui itself).
     void BeginUiFrame();
@@ -70,6 +68,9 @@ public:
     void EndUiFrame();
     /// Shows the back buffer (waiting for the refresh with vsync).
     void Present();
+    /// The time between two refreshes of the display the window is on, in seconds (1/60 when
+    /// the display does not say).
+    [[nodiscard]] double RefreshInterval() const;
     /// Reads the back buffer as it is now.
     [[nodiscard]] Image ReadPixels() const;
 

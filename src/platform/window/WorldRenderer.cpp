@@ -1,6 +1,8 @@
-// Sections: meshes; shaders; drawing.
+// Sections: shaders; meshes; drawing.
 
 #include "platform/window/WorldRenderer.h"
+
+#include "platform/window/ShapeMesh.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,105 +17,35 @@
 namespace kiko::window {
 namespace {
 
-constexpr Vector3 kSky{0.58f, 0.74f, 0.9f};
+// The sky at the horizon (where the fog fades to) and overhead.
+constexpr Vector3 kSky{0.74f, 0.84f, 0.92f};
+constexpr Vector3 kZenith{0.36f, 0.58f, 0.88f};
 constexpr Vector3 kBackdrop{0.78f, 0.82f, 0.88f};
 constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
 constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
 constexpr float kGroundSize = 800;
 constexpr int kPointsPerCloud = 24;
-// Light travels down and forward-left.
-const Vector3 kLight = glm::normalize(Vector3(-0.35f, -1.0f, 0.45f));
-
-// ---- Meshes: unit shapes centred on the origin ---------------------------------------------
-
-template <class V>
-void Quad(std::vector<V>& v, std::vector<std::uint32_t>& i, Vector3 normal, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-    const auto base = static_cast<std::uint32_t>(v.size());
-    for (const Vector3& p : {a, b, c, d}) v.push_back({p, normal});
-    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
-}
-
-template <class V>
-void BoxMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            Vector3 n(0);
-            n[axis] = sign;
-            Vector3 u(0), w(0);
-            u[(axis + 1) % 3] = 0.5f;
-            w[(axis + 2) % 3] = 0.5f;
-            const Vector3 c = n * 0.5f;
-            Quad(v, i, n, c - u - w, c + u - w, c + u + w, c - u + w);
-        }
-    }
-}
-
-template <class V>
-void SphereMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    constexpr int kRings = 16;
-    constexpr int kSegments = 24;
-    for (int r = 0; r <= kRings; ++r) {
-        const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float azimuth = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-            const Vector3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth));
-            v.push_back({n * 0.5f, n});
-        }
-    }
-    for (int r = 0; r < kRings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + s);
-            const auto b = a + kSegments + 1;
-            for (std::uint32_t k : {a, b, a + 1, a + 1, b, b + 1}) i.push_back(k);
-        }
-}
-
-template <class V>
-void CylinderMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    constexpr int kSegments = 24;
-    for (int s = 0; s < kSegments; ++s) {
-        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
-        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(s + 1) / kSegments;
-        const Vector3 p0(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f);
-        const Vector3 p1(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f);
-        const Vector3 up(0, 0.5f, 0);
-        // Side with per-vertex normals, then the two caps as thin wedges.
-        const auto base = static_cast<std::uint32_t>(v.size());
-        v.push_back({p0 - up, glm::normalize(p0)});
-        v.push_back({p1 - up, glm::normalize(p1)});
-        v.push_back({p1 + up, glm::normalize(p1)});
-        v.push_back({p0 + up, glm::normalize(p0)});
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) i.push_back(base + k);
-        Quad(v, i, Vector3(0, 1, 0), up, up, p1 + up, p0 + up);
-        Quad(v, i, Vector3(0, -1, 0), -up, -up, p0 - up, p1 - up);
-    }
-}
-
-template <class V>
-void PlaneMesh(std::vector<V>& v, std::vector<std::uint32_t>& i) {
-    Quad(v, i, Vector3(0, 1, 0), {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f});
-}
+// The sun's depth map: its size in texels, and how far from its centre it reaches, in metres.
+constexpr int kShadowSize = 1536;
+constexpr float kShadowReach = 30;
+// Sunlight travels down, to the right and a little towards -z.
+const Vector3 kLight = glm::normalize(Vector3(0.55f, -1.0f, -0.25f));
 
 // ---- Shaders --------------------------------------------------------------------------------
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-uniform mat3 uNormal;
-out vec3 vNormal;
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
@@ -121,14 +53,69 @@ uniform int uLit;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uSky;
+uniform mat4 uShadowViewProj;
+uniform sampler2DShadow uShadow;
+// How much of the sun reaches this point: four taps of the sun's depth map around it.
+float Sunlit() {
+    vec4 s = uShadowViewProj * vec4(vWorld, 1.0);
+    vec3 p = s.xyz / s.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    float lit = 0.0;
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return lit * 0.25;
+}
 void main() {
     vec3 color = uColor.rgb;
-    vec3 n = normalize(vNormal);
-    // Level surfaces carry a one-metre checker, so that movement shows.
-    if (abs(n.y) > 0.9) color *= mix(0.9, 1.0, mod(floor(vWorld.x) + floor(vWorld.z), 2.0));
-    if (uLit == 1) color *= 0.4 + 0.6 * max(dot(n, -uLight), 0.0);
-    float fog = clamp((length(vWorld - uEye) - 80.0) / 220.0, 0.0, 1.0);
+    // Each face is shaded flat, by the normal of its plane turned towards the eye.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    if (uLit == 1) {
+        // Sun, plus soft light from the sky above and the grass below.
+        vec3 ambient = mix(vec3(0.32, 0.3, 0.22), vec3(0.5, 0.56, 0.66), 0.5 + 0.5 * n.y);
+        color *= ambient + vec3(1.0, 0.95, 0.85) * 0.62 * max(dot(n, -uLight), 0.0) * Sunlit();
+    }
+    float fog = clamp((length(vWorld - uEye) - 70.0) / 200.0, 0.0, 1.0);
     oColor = vec4(mix(color, uSky, fog), uColor.a);
+}
+)";
+
+// The sun's depth map: only depth is written.
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: one triangle over the screen, each pixel coloured by how high its
+// direction looks, from the haze at the horizon to a deeper blue overhead.
+constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
+void main() {
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vFar = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec4 vFar;
+out vec4 oColor;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+void main() {
+    float up = clamp(normalize(vFar.xyz / vFar.w - uEye).y, 0.0, 1.0);
+    oColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 }
 )";
 
@@ -193,29 +180,59 @@ Vector3 CloudDirection(int index) {
 WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
-    m_uModel = glGetUniformLocation(m_program, "uModel");
-    m_uNormal = glGetUniformLocation(m_program, "uNormal");
-    m_uColor = glGetUniformLocation(m_program, "uColor");
-    m_uLit = glGetUniformLocation(m_program, "uLit");
+    m_scenePass = {glGetUniformLocation(m_program, "uModel"), glGetUniformLocation(m_program, "uColor"),
+                   glGetUniformLocation(m_program, "uLit")};
+    m_uShadowViewProj = glGetUniformLocation(m_program, "uShadowViewProj");
+    glUseProgram(m_program);
+    glUniform1i(glGetUniformLocation(m_program, "uShadow"), 0);
+    glUseProgram(0);
+    m_shadowProgram = Link(kShadowVertex, kShadowFragment);
+    m_uShadowPassViewProj = glGetUniformLocation(m_shadowProgram, "uViewProj");
+    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1};
+
+    glGenTextures(1, &m_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_uLight = glGetUniformLocation(m_program, "uLight");
     m_uEye = glGetUniformLocation(m_program, "uEye");
     m_uSky = glGetUniformLocation(m_program, "uSky");
+    m_skyProgram = Link(kSkyVertex, kSkyFragment);
+    m_uSkyInverseViewProj = glGetUniformLocation(m_skyProgram, "uInverseViewProj");
+    m_uSkyEye = glGetUniformLocation(m_skyProgram, "uEye");
+    glUseProgram(m_skyProgram);
+    glUniform3f(glGetUniformLocation(m_skyProgram, "uHorizon"), kSky.r, kSky.g, kSky.b);
+    glUniform3f(glGetUniformLocation(m_skyProgram, "uZenith"), kZenith.r, kZenith.g, kZenith.b);
+    glUseProgram(0);
+    glGenVertexArrays(1, &m_skyVao);
     m_pointProgram = Link(kPointVertex, kPointFragment);
     m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
     m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
 
-    std::vector<Vertex> v;
-    std::vector<std::uint32_t> i;
-    auto make = [&](auto build) {
-        v.clear();
-        i.clear();
-        build(v, i);
-        return Upload(v, i);
+    auto unit = [](ModelPart::Shape shape, int segments) {
+        ModelPart part;
+        part.shape = shape;
+        part.segments = segments;
+        std::vector<Vector3> triangles;
+        AppendPart(part, triangles);
+        return Upload(triangles);
     };
-    m_box = make([](auto& a, auto& b) { BoxMesh(a, b); });
-    m_sphere = make([](auto& a, auto& b) { SphereMesh(a, b); });
-    m_cylinder = make([](auto& a, auto& b) { CylinderMesh(a, b); });
-    m_plane = make([](auto& a, auto& b) { PlaneMesh(a, b); });
+    m_box = unit(ModelPart::Shape::Box, 4);
+    m_sphere = unit(ModelPart::Shape::Sphere, 14);
+    m_cylinder = unit(ModelPart::Shape::Cylinder, 14);
+    m_plane = Upload({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}});
 
     glGenVertexArrays(1, &m_pointVao);
     glGenBuffers(1, &m_pointVbo);
@@ -227,51 +244,73 @@ WorldRenderer::WorldRenderer() {
 }
 
 WorldRenderer::~WorldRenderer() {
-    for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) {
-        glDeleteVertexArrays(1, &mesh->vao);
-        glDeleteBuffers(1, &mesh->vbo);
-        glDeleteBuffers(1, &mesh->ebo);
-    }
+    for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) Free(*mesh);
+    for (auto& [model, meshes] : m_models)
+        for (Mesh& mesh : meshes) Free(mesh);
     glDeleteVertexArrays(1, &m_pointVao);
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
     glDeleteProgram(m_pointProgram);
+    glDeleteProgram(m_shadowProgram);
+    glDeleteProgram(m_skyProgram);
+    glDeleteVertexArrays(1, &m_skyVao);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteTextures(1, &m_shadowMap);
 }
 
-WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+WorldRenderer::Mesh WorldRenderer::Upload(const std::vector<Vector3>& triangles) {
     Mesh mesh;
-    mesh.count = static_cast<int>(indices.size());
+    mesh.count = static_cast<int>(triangles.size());
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
-    glGenBuffers(1, &mesh.ebo);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vector3)), triangles.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));  // NOLINT: GL's offset convention
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
     glBindVertexArray(0);
     return mesh;
+}
+
+void WorldRenderer::Free(Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    mesh = {};
+}
+
+const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& model) {
+    if (m_lastModel == &model) return *m_lastMeshes;
+    auto [it, added] = m_models.try_emplace(&model);
+    if (added) {
+        std::vector<Vector3> triangles;
+        for (const ModelPart& part : model.parts) {
+            triangles.clear();
+            AppendPart(part, triangles);
+            it->second.push_back(Upload(triangles));
+        }
+    }
+    m_lastModel = &model;
+    m_lastMeshes = &it->second;
+    return it->second;
 }
 
 // ---- Drawing --------------------------------------------------------------------------------
 
 void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
-    glUniform1i(m_uLit, lit ? 1 : 0);
+    glUniformMatrix4fv(m_pass.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4f(m_pass.color, color.r, color.g, color.b, color.a);
+    glUniform1i(m_pass.lit, lit ? 1 : 0);
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
-void WorldRenderer::DrawShape(const Shape& shape) const {
+void WorldRenderer::DrawShape(const Shape& shape) {
+    if (shape.source) {
+        const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
+        if (shape.part < meshes.size()) DrawMesh(meshes[shape.part], shape.model, shape.color, shape.lit);
+        return;
+    }
     const Vector3 s = shape.size;
     switch (shape.mesh) {
         case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
@@ -312,6 +351,35 @@ void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size()));
 }
 
+glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& focus) {
+    // The sun looks at the ground ahead of the camera through a square a little wider than the
+    // reach, from far enough back to see the tallest things in it.
+    const Vector3 centre(focus.x, 0, focus.z);
+    const glm::mat4 view = glm::lookAtLH(centre - kLight * 80.0f, centre, Vector3(0, 0, 1));
+    const float r = kShadowReach;
+    const glm::mat4 sun = glm::orthoLH_NO(-r, r, -r, r, 1.0f, 160.0f) * view;
+
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m_shadowProgram);
+    m_pass = m_shadowPass;
+    glUniformMatrix4fv(m_uShadowPassViewProj, 1, GL_FALSE, glm::value_ptr(sun));
+    // Pushed back along the slope so that lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    // Things well outside the square (the hills, the far trees) cast nothing into it.
+    constexpr float kReach = kShadowReach + 12;
+    for (const Shape& shape : snapshot.shapes) {
+        const Vector3 at(shape.model[3]);
+        if (shape.lit && std::abs(at.x - centre.x) < kReach && std::abs(at.z - centre.z) < kReach) DrawShape(shape);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return sun;
+}
+
 void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     m_canvas = canvas;
     const Vector2 origin = canvas.Origin();
@@ -347,19 +415,37 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    const glm::mat4 sun = DrawShadows(snapshot, camera.position + Vector3(forward.x, 0, forward.z) * kShadowReach * 0.5f);
+    glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
+    glEnable(GL_SCISSOR_TEST);
+
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_skyProgram);
+    const glm::mat4 inverse = glm::inverse(m_viewProj);
+    glUniformMatrix4fv(m_uSkyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(m_uSkyEye, camera.position.x, camera.position.y, camera.position.z);
+    glBindVertexArray(m_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+
     glUseProgram(m_program);
+    m_pass = m_scenePass;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glUniformMatrix4fv(m_uShadowViewProj, 1, GL_FALSE, glm::value_ptr(sun));
     glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
 
-    // The ground follows the camera across the level; its checker stays put in the world.
+    // The ground follows the camera across the level.
     const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
     DrawMesh(m_plane, glm::scale(ground, Vector3(kGroundSize, 1, kGroundSize)), kGround, true);
     for (const Shape& shape : snapshot.shapes) DrawShape(shape);
     DrawParticles(snapshot);
 
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
