@@ -2,6 +2,7 @@
 // and every value read through its three views.
 
 #include "FuzzSupport.h"
+#include "RemoteConfigViews.h"
 
 #include "platform/sdk/remoteconfig/RemoteConfig.h"
 
@@ -32,24 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kiko::fuzz::Write("profile/remote-config.json", data, size);
     RemoteConfig& config = RemoteConfig::DefaultInstance();
     bool fetched = false;
-    bool activated = false;
     config.FetchAsync(std::chrono::seconds(0), [&](kiko::remoteconfig::TaskStatus) { fetched = true; });
     for (int i = 0; i < 10 && !fetched; ++i) engine.Frame(1.0 / 60);
     if (!fetched) __builtin_trap();  // a fetch from a file always ends
-    config.ActivateAsync([&](bool) { activated = true; });
-    for (int i = 0; i < 10 && !activated; ++i) engine.Frame(1.0 / 60);
-    if (!activated) __builtin_trap();
-    for (const auto& [key, value] : config.AllValues()) {
-        (void)value.StringValue();
-        try {
-            (void)value.DoubleValue();
-        } catch (const kiko::remoteconfig::ValueError&) {
-        }
-        try {
-            (void)value.BooleanValue();
-        } catch (const kiko::remoteconfig::ValueError&) {
-        }
-    }
-    kiko::Log::ClearCapture();
+    kiko::fuzz::ActivateAndReadEveryValue(engine, config);
     return 0;
 }

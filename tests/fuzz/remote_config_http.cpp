@@ -3,9 +3,8 @@
 // through its three views.
 
 #include "FuzzSupport.h"
+#include "RemoteConfigViews.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/sdk/remoteconfig/RemoteConfig.h"
 
 #include <httplib.h>
@@ -61,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     RemoteConfig& config = RemoteConfig::DefaultInstance();
     bool fetched = false;
-    bool activated = false;
     config.FetchAsync(std::chrono::seconds(0), [&](kiko::remoteconfig::TaskStatus) { fetched = true; });
     // The transfer runs on a worker thread: frames are polled until it ends (bounded by its timeout).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -70,20 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!fetched) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (!fetched) __builtin_trap();  // a fetch from a live server always ends
-    config.ActivateAsync([&](bool) { activated = true; });
-    for (int i = 0; i < 10 && !activated; ++i) engine.Frame(1.0 / 60);
-    if (!activated) __builtin_trap();
-    for (const auto& [key, value] : config.AllValues()) {
-        (void)value.StringValue();
-        try {
-            (void)value.DoubleValue();
-        } catch (const kiko::remoteconfig::ValueError&) {
-        }
-        try {
-            (void)value.BooleanValue();
-        } catch (const kiko::remoteconfig::ValueError&) {
-        }
-    }
-    kiko::Log::ClearCapture();
+    kiko::fuzz::ActivateAndReadEveryValue(engine, config);
     return 0;
 }
