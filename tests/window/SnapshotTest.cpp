@@ -4,6 +4,7 @@
 
 #include "TestEngine.h"
 
+#include "platform/ui/EventSystem.h"
 #include "platform/window/Snapshot.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,7 +29,7 @@ protected:
 
     // The drawn parts of the doll's model.
     std::vector<window::Shape> Parts() {
-        snapshot.Read(*engine);
+        snapshot.Read(*engine, engine->Service<EventSystem>());
         std::vector<window::Shape> parts;
         for (const window::Shape& shape : snapshot.shapes)
             if (shape.source) parts.push_back(shape);
