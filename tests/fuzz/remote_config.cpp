@@ -11,17 +11,8 @@
 namespace {
 
 kiko::Engine& TheEngine() {
-    static auto* engine = [] {
-        namespace fs = std::filesystem;
-        kiko::fuzz::Write("assets/RemoteConfig/Settings.json",
-                          R"({ "profileFile": "remote-config.json", "document": "", "latency": 0 })");
-        // A fixed network: without one every fetch fails before the document is read.
-        const fs::path device =
-            kiko::fuzz::Write("Device.json", R"({ "internetReachability": "ReachableViaLocalAreaNetwork" })");
-        fs::create_directories(kiko::fuzz::Scratch() / "profile");
-        return new kiko::Engine(kiko::EngineConfig{kiko::fuzz::Scratch() / "assets", {}, {},
-                                                   kiko::fuzz::Scratch() / "profile", device});
-    }();
+    static kiko::Engine* engine = kiko::fuzz::MakeRemoteConfigEngine(
+        R"({ "profileFile": "remote-config.json", "document": "", "latency": 0 })");
     return *engine;
 }
 

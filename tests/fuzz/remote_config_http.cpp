@@ -34,18 +34,8 @@ int StartServer() {
 }
 
 kiko::Engine& TheEngine() {
-    static auto* engine = [] {
-        namespace fs = std::filesystem;
-        const int port = StartServer();
-        kiko::fuzz::Write("assets/RemoteConfig/Settings.json",
-                          fmt::format(R"({{ "url": "http://127.0.0.1:{}/config", "document": "", "timeout": 5 }})", port));
-        // A fixed network: without one every fetch fails before the request is made.
-        const fs::path device =
-            kiko::fuzz::Write("Device.json", R"({ "internetReachability": "ReachableViaLocalAreaNetwork" })");
-        fs::create_directories(kiko::fuzz::Scratch() / "profile");
-        return new kiko::Engine(kiko::EngineConfig{kiko::fuzz::Scratch() / "assets", {}, {},
-                                                   kiko::fuzz::Scratch() / "profile", device});
-    }();
+    static kiko::Engine* engine = kiko::fuzz::MakeRemoteConfigEngine(
+        fmt::format(R"({{ "url": "http://127.0.0.1:{}/config", "document": "", "timeout": 5 }})", StartServer()));
     return *engine;
 }
 
