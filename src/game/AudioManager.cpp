@@ -27,6 +27,10 @@ void AudioManager::Describe(TypeInfo<AudioManager>& t) {
     t.Field("PutBBQstickFail", &AudioManager::PutBBQstickFail);
     t.Field("ThrowRock", &AudioManager::ThrowRock);
     t.Field("SuccsfullyHitTheBird", &AudioManager::SuccsfullyHitTheBird);
+    t.Field("DogBark", &AudioManager::DogBark);
+    t.Field("WolfHowl", &AudioManager::WolfHowl);
+    t.Field("Footstep", &AudioManager::Footstep);
+    t.Field("Failure", &AudioManager::Failure);
     t.Field("AS", &AudioManager::AS);
     t.Method("PlayBGMusic", &AudioManager::PlayBGMusic);
     t.Method("StopBgMusic", &AudioManager::StopBgMusic);
@@ -71,6 +75,10 @@ void AudioManager::Keystroke() {
 }
 
 void AudioManager::KicKFightingSounds(const Clip& clip) { PlayCopy(clip, 1.0f); }
+
+void AudioManager::PlayOverlapping(const Clip& clip, float volume) {
+    if (GameConstants::GetSound() == 1) PlayCopy(clip, volume);
+}
 
 void AudioManager::PlayCopy(const Clip& clip, float volume) {
     AS->clip = clip;

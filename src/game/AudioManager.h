@@ -32,6 +32,10 @@ public:
     Clip PutBBQstickFail;
     Clip ThrowRock;
     Clip SuccsfullyHitTheBird;
+    Clip DogBark;
+    Clip WolfHowl;
+    Clip Footstep;
+    Clip Failure;
     /// The inactive template source whose copies play overlapping one-shots and remove themselves.
     Ref<AudioSource> AS;
 
@@ -48,6 +52,8 @@ public:
     void Keystroke();
     /// A fight hit that may overlap the others (the sound switch is not consulted).
     void KicKFightingSounds(const Clip& clip);
+    /// An effect that may overlap the others (a footstep), when sound is on.
+    void PlayOverlapping(const Clip& clip, float volume);
 
 private:
     void PlayCopy(const Clip& clip, float volume);

@@ -112,7 +112,7 @@ void LevelCompleteManager::OnEnable() {
         NothanksListener();
     }
     CoinManagerFinal = CoinManager2;
-    AudioManager::Instance->PlaySound(AudioManager::Instance->Victory);
+    AudioManager::Instance->PlaySound(won ? AudioManager::Instance->Victory : AudioManager::Instance->Failure);
     Invoke("ShowLevelCompleteAd", 0);
 
     // The stored level stays the one just played, so that Restart replays it. After the last

@@ -1,5 +1,6 @@
 #include "levels/DogAI.h"
 
+#include "game/AudioManager.h"
 #include "game/GamePlayManager.h"
 #include "levels/Level4.h"
 #include "levels/Level8.h"
@@ -99,6 +100,7 @@ void DogAI::Approach(const GameObject& heroine) {
     if (agent->Enabled()) agent->SetDestination(heroine.transform.Position());
     if (Distance(transform().Position(), heroine.transform.Position()) >= kFoundDistance) return;
     GamePlayManager& game = *GamePlayManager::Instance;
+    AudioManager::Instance->PlaySound(AudioManager::Instance->DogBark);
     // The hint panel still open: the find goes unannounced, now and later.
     if (Currentstate != States::FoundBythePlayer && !game.MapTutorial->ActiveSelf()) {
         levels::ShowObjective("PET FOUND. LETS GO BACK HOME");

@@ -1,5 +1,6 @@
 #include "levels/Level15.h"
 
+#include "game/AudioManager.h"
 #include "levels/LevelSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -57,6 +58,7 @@ void Level15::Update() {
     if (time <= 0 && !agent->Enabled()) {
         agent->SetEnabled(true);
         agent->SetDestination(Wolf_Destination->Position());
+        AudioManager::Instance->PlaySound(AudioManager::Instance->WolfHowl);
     } else if (agent->Enabled()) {
         if (glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f) agent->Stop();
     } else {

@@ -39,6 +39,7 @@ void Level5DogController::GoToFish() {
         AI->SetEnabled(false);
         anim->SetBool("Walk", false);
         anim->SetBool("eat", true);
+        AudioManager::Instance->PlaySound(AudioManager::Instance->DogBark);
         StartRoutine(Celebrate());
     }
 }

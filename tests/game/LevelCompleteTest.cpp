@@ -3,6 +3,7 @@
 
 #include "MenuTest.h"
 
+#include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/LevelCompleteManager.h"
 #include "game/RoyalItemDisplayer.h"
@@ -26,6 +27,10 @@ protected:
         return *LevelCompleteManager::Instancce;
     }
     static std::string Label(const Ref<Text>& text) { return text->text; }
+    static bool Sounding(const Clip& clip) {
+        const AudioSource& sounds = *AudioManager::Instance->Sounds;
+        return sounds.clip == clip && sounds.IsPlaying();
+    }
     static void UnlockEveryCharacter() {
         for (int id = 0; id <= 10; ++id) Manager::UnlockPlayer(id);
     }
@@ -46,6 +51,7 @@ TEST_F(LevelComplete, AnOrdinaryLevelPaysTenStartsTheCountdownAndUnlocksTheNext)
     EXPECT_EQ(GameConstants::GetCoins(), 10);
     EXPECT_EQ(Label(menu.RewardText), "x 10");
     EXPECT_EQ(Label(menu.Header), "ACTIVITY COMPLETED");
+    EXPECT_TRUE(Sounding(AudioManager::Instance->Victory));
     EXPECT_EQ(Label(menu.TimerTxt), "X 9");
     EXPECT_FLOAT_EQ(menu.TimerImage->fillAmount(), 0.9f);
     EXPECT_FALSE(menu.GiftSystem->ActiveSelf());
@@ -232,6 +238,7 @@ TEST_F(LevelComplete, ALostFightPaysFiveReplaysItAndKeepsProgress) {
     // The level template clears LevelWin when it is instantiated; a fight leaves it false when lost.
     EXPECT_EQ(GameConstants::GetCoins(), 5);
     EXPECT_EQ(Label(menu.Header), "ACTIVITY FAILED");
+    EXPECT_TRUE(Sounding(AudioManager::Instance->Failure));
     EXPECT_EQ(GameConstants::GetMaxLevelPlayed(), 9);
     EXPECT_EQ(GameConstants::IsGameplayed(), 1);
     menu.NextClickListener();

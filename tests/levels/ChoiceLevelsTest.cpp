@@ -5,6 +5,7 @@
 #include "LevelTest.h"
 
 #include "ads/AdController.h"
+#include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GameConstants.h"
 #include "game/NoVideoAlertManager.h"
@@ -61,6 +62,8 @@ TEST_F(ChoiceLevels, TheWolfWaitsWhileAnotherCameraIsLiveThenWalksToItsDestinati
     level.Cam2->SetActive(false);
     Seconds(left + 0.1);
     EXPECT_LE(level.time, 0);
+    EXPECT_EQ(AudioManager::Instance->Sounds->clip, AudioManager::Instance->WolfHowl) << "it howls as it comes";
+    EXPECT_TRUE(AudioManager::Instance->Sounds->IsPlaying());
     Seconds(10);
     const float gap = glm::distance(level.Wolf->Position(), level.Wolf_Destination->Position());
     EXPECT_LE(gap, 1.0f);

@@ -5,6 +5,7 @@
 
 #include "LevelTest.h"
 
+#include "game/AudioManager.h"
 #include "game/GameConstants.h"
 #include "levels/DogAI.h"
 #include "levels/FollowPlayerAI.h"
@@ -33,6 +34,10 @@ protected:
     }
     static bool Found() { return Pet().Currentstate == DogAI::States::FoundBythePlayer; }
     static void CloseHint() { GamePlayManager::Instance->MapTutorial->SetActive(false); }
+    static bool Barking() {
+        const AudioSource& sounds = *AudioManager::Instance->Sounds;
+        return sounds.clip == AudioManager::Instance->DogBark && sounds.IsPlaying();
+    }
 };
 
 struct PauseCase {
@@ -91,6 +96,7 @@ TEST_F(PetAndFish, APetFoundWhileTheHintIsOpenFollowsWithoutTextOrAdBreak) {
     StandNear(dog, 1.5f);
     Frames(2);
     EXPECT_TRUE(Found());
+    EXPECT_TRUE(Barking());
     EXPECT_EQ(GameObject::Find("WaitForAd(Clone)"), nullptr);
     EXPECT_NE(Objective(), "PET FOUND. LETS GO BACK HOME");
     EXPECT_TRUE(InLevel("Destinations/Home").ActiveSelf());
@@ -247,7 +253,12 @@ TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome
     EXPECT_FALSE(InPlay());
     EXPECT_TRUE(InLevel("ClosingCutscene").ActiveSelf());
     EXPECT_EQ(GameObject::Find("WaitForAd(Clone)"), nullptr) << "no ad break at home";
-    Seconds(4);
+    bool barked = false;  // as it reaches the fish, before her cheer's music takes the effects' source
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Frames(1);
+        barked = barked || Barking();
+    }
+    EXPECT_TRUE(barked);
     EXPECT_TRUE(level.EatNow);
     EXPECT_FALSE(level.FishToEat->ActiveSelf()) << "the dog ate it";
     EXPECT_TRUE(levels::PlayerAnimator().GetBool("Celebrate"));

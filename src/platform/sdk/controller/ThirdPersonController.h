@@ -105,6 +105,8 @@ public:
     static bool AddStep(Step step);
 
     [[nodiscard]] bool isGrounded() const { return m_grounded; }
+    /// How hard she is steered this frame: 0 standing, 1 at full speed.
+    [[nodiscard]] float inputMagnitude() const { return glm::length(m_input); }
     /// Jumps when standing on the ground.
     void Jump();
     /// Walks to `target` (as if steered by the joystick) until within `radius` of it, or until no
