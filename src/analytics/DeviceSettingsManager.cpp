@@ -2,8 +2,8 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdHooks.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/device/Device.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/MenuManager.h"
 
 #include "ads/AdHooks.h"
-#include "platform/engine/AppStatics.h"
 #include "motion/MapMarker.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 #include "shared/LevelCatalogue.h"
 
