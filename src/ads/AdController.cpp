@@ -13,6 +13,8 @@
 #include "platform/engine/AppStatics.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 
+#include <utility>
+
 namespace kiko {
 
 using QuonInternetAvailability::ConnectionResult;
@@ -146,6 +148,9 @@ void AdController::InitializeAdmob() {
     if (lowEndDevicesDefaultJson.empty()) lowEndDevicesDefaultJson = AdConstants::lowEnddevicesDefaulJson;
     remoteDeviceSettings->ApplyDeviceSettings(jsonDefaultValue);
     remoteDeviceSettings->ApplyDeviceModelSettings(lowEndDevicesDefaultJson);
+    // The tier is known now: the app-open ads start under its switches (none on a low-end phone).
+    if (const std::optional<bool> appOpen = std::exchange(m_appOpenAtStart, std::nullopt))
+        ApplyAppOpenAtStart(*appOpen);
     if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->SendDevicModel();
     if (m_lowMemoryToken == 0) m_lowMemoryToken = Application::lowMemory().Subscribe(Bind(&AdController::OnLowMemory));
     if (!AdConstants::GetInternetStatus()) {
