@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 #include <sstream>
 
 #ifndef KIKO_ASSETS_DIR
@@ -80,6 +81,20 @@ const CLI::Validator kPngName(
     },
     "FILE.png");
 
+// --network's words, read as the mode's number.
+const CLI::Validator kNetworkMode(
+    [](std::string& value) -> std::string {
+        using kiko::app::NetworkMode;
+        for (const auto& [name, mode] : {std::pair{"host", NetworkMode::Host}, std::pair{"local", NetworkMode::Local},
+                                         std::pair{"offline", NetworkMode::Offline}})
+            if (value == name) {
+                value = std::to_string(static_cast<int>(mode));
+                return {};
+            }
+        return fmt::format("must be host, local or offline, not {}", value);
+    },
+    "host|local|offline");
+
 void AddDataOptions(CLI::App& command, Options& options) {
     command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
     command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
@@ -92,6 +107,12 @@ void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_option("--device", options.device, "A device profile (JSON) overriding what the host reports");
     command.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(AtLeastZero(true));
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
+    command
+        .add_option("--network", options.network,
+                    "The internet the game meets: host (the probe asks the real websites), local (a server on "
+                    "127.0.0.1 answers it, so ads show without internet) or offline (nothing answers, no ad loads)")
+        ->transform(kNetworkMode)
+        ->default_str("host");
 }
 
 struct StoryOptions {
