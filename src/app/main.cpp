@@ -36,18 +36,30 @@
 #error "KIKO_ASSETS_DIR must name the shipped assets folder"
 #endif
 
-#ifndef KIKO_HAS_WINDOW
-// Built without the window (KIKO_WINDOW off): play says so.
-namespace kiko::app {
+namespace {
 
-int RunPlay(const Options& /*options*/, const PlayOptions& /*play*/) {
+// kiko play: in this program the window itself; in the headless one, the window's program beside
+// it (which alone links the window, sound and notification libraries), run in its place with the
+// same arguments.
+int Play([[maybe_unused]] char** argv, [[maybe_unused]] const kiko::app::Options& options,
+         [[maybe_unused]] const kiko::app::PlayOptions& play) {
+#if defined(KIKO_HAS_WINDOW)
+    return kiko::app::RunPlay(options, play);
+#elif defined(KIKO_PLAY_PROGRAM)
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path program = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / KIKO_PLAY_PROGRAM;
+    execv(program.c_str(), argv);
+    std::cerr << "kiko play: cannot run the window's program " << program.string() << ": " << std::strerror(errno)
+              << " (cmake --build --preset default --target " KIKO_PLAY_PROGRAM " builds it)\n";
+    return 1;
+#else
     std::cerr << "kiko play: this kiko was built without the window; `kiko story` plays the game without one\n";
     return 1;
+#endif
 }
 
-}  // namespace kiko::app
-
-#endif
+}  // namespace
 
 namespace {
 
@@ -296,7 +308,7 @@ int main(int argc, char** argv) {
     kiko::app::KillAfterFrame(killFrame);
     try {
         const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options)
-                           : *play  ? kiko::app::RunPlay(options, playOptions)
+                           : *play  ? Play(argv, options, playOptions)
                                     : RunStory(options, storyOptions);
         // A signal that came when no frame was left to run still ends the run as stopped.
         if (const int signal = kiko::app::StopSignal()) return 128 + signal;
