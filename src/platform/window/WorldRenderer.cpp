@@ -50,6 +50,8 @@ in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
 uniform int uLit;
+uniform int uWater;
+uniform float uTime;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uSky;
@@ -70,6 +72,13 @@ float Sunlit() {
 }
 void main() {
     vec3 color = uColor.rgb;
+    if (uWater == 1) {
+        // Two trains of ripples drifting downstream (+x) and across, with glints on their crests.
+        float a = sin(vWorld.x * 0.9 + vWorld.z * 0.35 - uTime * 1.6);
+        float b = sin(vWorld.z * 1.1 - vWorld.x * 0.4 - uTime * 1.1 + 1.7);
+        color *= 0.9 + 0.08 * (a + b);
+        color += vec3(0.3) * smoothstep(0.8, 0.97, 0.5 * (a + b));
+    }
     // Each face is shaded flat, by the normal of its plane turned towards the eye.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
@@ -181,14 +190,15 @@ WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
     m_scenePass = {glGetUniformLocation(m_program, "uModel"), glGetUniformLocation(m_program, "uColor"),
-                   glGetUniformLocation(m_program, "uLit")};
+                   glGetUniformLocation(m_program, "uLit"), glGetUniformLocation(m_program, "uWater")};
+    m_uTime = glGetUniformLocation(m_program, "uTime");
     m_uShadowViewProj = glGetUniformLocation(m_program, "uShadowViewProj");
     glUseProgram(m_program);
     glUniform1i(glGetUniformLocation(m_program, "uShadow"), 0);
     glUseProgram(0);
     m_shadowProgram = Link(kShadowVertex, kShadowFragment);
     m_uShadowPassViewProj = glGetUniformLocation(m_shadowProgram, "uViewProj");
-    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1};
+    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1, -1};
 
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
@@ -297,36 +307,37 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
+void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water) const {
     glUniformMatrix4fv(m_pass.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniform4f(m_pass.color, color.r, color.g, color.b, color.a);
     glUniform1i(m_pass.lit, lit ? 1 : 0);
+    glUniform1i(m_pass.water, water ? 1 : 0);
     glBindVertexArray(mesh.vao);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
 void WorldRenderer::DrawShape(const Shape& shape) {
+    const auto draw = [&](const Mesh& mesh, const glm::mat4& model) {
+        DrawMesh(mesh, model, shape.color, shape.lit, shape.water);
+    };
     if (shape.source) {
         const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
-        if (shape.part < meshes.size()) DrawMesh(meshes[shape.part], shape.model, shape.color, shape.lit);
+        if (shape.part < meshes.size()) draw(meshes[shape.part], shape.model);
         return;
     }
     const Vector3 s = shape.size;
     switch (shape.mesh) {
-        case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Sphere: DrawMesh(m_sphere, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Plane:
-            DrawMesh(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z)), shape.color, shape.lit);
-            break;
+        case MeshRenderer::Mesh::Box: draw(m_box, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Sphere: draw(m_sphere, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Plane: draw(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z))); break;
         case MeshRenderer::Mesh::Capsule: {
             // A cylinder between two half-spheres of the capsule's width.
             const float width = std::max(s.x, s.z);
             const float body = std::max(0.0f, s.y - width);
             const Vector3 cap(s.x, width, s.z);
             for (float end : {-0.5f, 0.5f})
-                DrawMesh(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap), shape.color,
-                         shape.lit);
-            if (body > 0) DrawMesh(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)), shape.color, shape.lit);
+                draw(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap));
+            if (body > 0) draw(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)));
             break;
         }
     }
@@ -437,6 +448,7 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
+    glUniform1f(m_uTime, snapshot.time);
 
     // The ground follows the camera across the level.
     const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
