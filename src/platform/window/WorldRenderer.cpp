@@ -256,7 +256,8 @@ WorldRenderer::WorldRenderer() {
 WorldRenderer::~WorldRenderer() {
     for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) Free(*mesh);
     for (auto& [model, meshes] : m_models)
-        for (Mesh& mesh : meshes) Free(mesh);
+        for (Mesh& mesh : meshes)
+            if (mesh.vao) Free(mesh);
     glDeleteVertexArrays(1, &m_pointVao);
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
@@ -293,11 +294,32 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
     if (m_lastModel == &model) return *m_lastMeshes;
     auto [it, added] = m_models.try_emplace(&model);
     if (added) {
-        std::vector<Vector3> triangles;
-        for (const ModelPart& part : model.parts) {
+        // Parts that move and look alike (one bone, one material, one slot) are drawn as one: the
+        // first such part's mesh holds the others too, placed relative to it, and theirs stay empty.
+        const auto& parts = model.parts;
+        const auto placement = [](const ModelPart& part) {
+            return glm::translate(glm::mat4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        };
+        std::vector<Vector3> triangles, own;
+        std::vector<bool> taken(parts.size(), false);
+        it->second.resize(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (taken[i]) continue;
             triangles.clear();
-            AppendPart(part, triangles);
-            it->second.push_back(Upload(triangles));
+            AppendPart(parts[i], triangles);
+            const glm::mat4 toFirst = glm::inverse(placement(parts[i]));
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const ModelPart& other = parts[j];
+                if (taken[j] || other.bone != parts[i].bone || !(other.material == parts[i].material) ||
+                    other.slot != parts[i].slot)
+                    continue;
+                taken[j] = true;
+                own.clear();
+                AppendPart(other, own);
+                const glm::mat4 to = toFirst * placement(other);
+                for (const Vector3& v : own) triangles.emplace_back(to * glm::vec4(v, 1));
+            }
+            it->second[i] = Upload(triangles);
         }
     }
     m_lastModel = &model;
@@ -322,7 +344,7 @@ void WorldRenderer::DrawShape(const Shape& shape) {
     };
     if (shape.source) {
         const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
-        if (shape.part < meshes.size()) draw(meshes[shape.part], shape.model);
+        if (shape.part < meshes.size() && meshes[shape.part].count > 0) draw(meshes[shape.part], shape.model);
         return;
     }
     const Vector3 s = shape.size;

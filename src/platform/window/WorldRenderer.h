@@ -37,7 +37,8 @@ private:
 
     static Mesh Upload(const std::vector<Vector3>& triangles);
     static void Free(Mesh& mesh);
-    /// The meshes of a model's parts, built at its first sight.
+    /// The meshes of a model's parts, built at its first sight; a part drawn in another's mesh has
+    /// an empty one.
     const std::vector<Mesh>& MeshesOf(const Model& model);
     /// Renders the sun's depth map around `focus`; returns the sun's view-projection.
     glm::mat4 DrawShadows(const Snapshot& snapshot, const Vector3& focus);
