@@ -2,6 +2,7 @@
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
+#include "platform/anim/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
@@ -172,7 +173,20 @@ Vector2 ThirdPersonController::ReadInput(const Joystick* stick) const {
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     if (glm::length(stick->Direction()) > 0) input = stick->Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
-    return input;
+    return ScreenToGround(input);
+}
+
+Vector2 ThirdPersonController::ScreenToGround(const Vector2& input) {
+    // Up on the stick is where the shown camera looks, flattened onto the ground; without a
+    // camera (or one looking straight down) the world's axes stand in.
+    const VirtualCamera* camera = CameraBrain::Shown();
+    if (!camera) return input;
+    const Vector3 look = camera->ViewRotation() * Vector3(0, 0, 1);
+    Vector2 forward(look.x, look.z);
+    if (glm::length(forward) < 1e-3f) return input;
+    forward = glm::normalize(forward);
+    const Vector2 right(forward.y, -forward.x);
+    return right * input.x + forward * input.y;
 }
 
 void ThirdPersonController::Update() {
@@ -258,6 +272,26 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
     t.Field("lockCamera", &ThirdPersonCamera::lockCamera);
     t.Field("distance", &ThirdPersonCamera::distance);
     t.Field("height", &ThirdPersonCamera::height);
+    t.Field("damping", &ThirdPersonCamera::damping);
+}
+
+namespace {
+constexpr float kHeadHeight = 1.5f;   // what the camera looks at and casts from, above her feet
+constexpr float kWallMargin = 0.25f;  // how far in front of a wall the camera stops
+constexpr float kTeleport = 4;        // metres in one frame that count as being put elsewhere
+}  // namespace
+
+Vector3 ThirdPersonCamera::Wanted(const Vector3& feet) const {
+    return feet + m_back * distance + Vector3(0, height, 0);
+}
+
+Vector3 ThirdPersonCamera::Unblocked(const Vector3& pivot, const Vector3& wanted) {
+    const Vector3 ray = wanted - pivot;
+    const float length = glm::length(ray);
+    if (length < 1e-4f) return wanted;
+    RaycastHit hit;
+    if (!Physics::Raycast(pivot, ray, hit, length + kWallMargin)) return wanted;
+    return pivot + ray / length * std::max(0.0f, hit.distance - kWallMargin);
 }
 
 void ThirdPersonCamera::LateUpdate() {
@@ -266,8 +300,27 @@ void ThirdPersonCamera::LateUpdate() {
     const GameObject* player = controller ? controller->currentPlayer.Get() : nullptr;
     if (!player || !player->ActiveInHierarchy()) return;
     const Transform& target = player->transform;
-    transform().SetPosition(target.Position() - target.Forward() * distance + Vector3(0, height, 0));
-    transform().LookAt(target.Position() + Vector3(0, 1, 0));
+    const Vector3 feet = target.Position();
+    const Vector3 head = feet + Vector3(0, kHeadHeight, 0);
+
+    if (!m_placed || glm::length(feet - m_feet) > kTeleport) {
+        const Vector3 ahead = target.Forward();
+        const Vector2 flat(ahead.x, ahead.z);
+        const Vector2 back = glm::length(flat) > 1e-4f ? -glm::normalize(flat) : Vector2(0, -1);
+        m_back = {back.x, 0, back.y};
+        m_position = Wanted(feet);
+        m_placed = true;
+    } else {
+        // The leash: the side she is seen from is where the camera already stands.
+        const Vector3 away = m_position - feet;
+        const Vector2 flat(away.x, away.z);
+        if (glm::length(flat) > 1e-3f) m_back = Vector3(glm::normalize(flat).x, 0, glm::normalize(flat).y);
+        const float follow = 1 - std::exp(-damping * static_cast<float>(Time::deltaTime()));
+        m_position += (Wanted(feet) - m_position) * follow;
+    }
+    m_feet = feet;
+    transform().SetPosition(Unblocked(head, m_position));
+    transform().LookAt(head);
 }
 
 KIKO_COMPONENT(Joystick);
