@@ -273,12 +273,14 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
     t.Field("distance", &ThirdPersonCamera::distance);
     t.Field("height", &ThirdPersonCamera::height);
     t.Field("damping", &ThirdPersonCamera::damping);
+    t.Field("recentreSpeed", &ThirdPersonCamera::recentreSpeed);
 }
 
 namespace {
 constexpr float kHeadHeight = 1.5f;   // what the camera looks at and casts from, above her feet
 constexpr float kWallMargin = 0.25f;  // how far in front of a wall the camera stops
 constexpr float kTeleport = 4;        // metres in one frame that count as being put elsewhere
+constexpr float kMinRecentreSpeed = 0.5f;  // metres a second below which she stands for the camera
 }  // namespace
 
 Vector3 ThirdPersonCamera::Wanted(const Vector3& feet) const {
@@ -311,16 +313,30 @@ void ThirdPersonCamera::LateUpdate() {
         m_position = Wanted(feet);
         m_placed = true;
     } else {
-        // The leash: the side she is seen from is where the camera already stands.
-        const Vector3 away = m_position - feet;
-        const Vector2 flat(away.x, away.z);
-        if (glm::length(flat) > 1e-3f) m_back = Vector3(glm::normalize(flat).x, 0, glm::normalize(flat).y);
-        const float follow = 1 - std::exp(-damping * static_cast<float>(Time::deltaTime()));
-        m_position += (Wanted(feet) - m_position) * follow;
+        const float dt = static_cast<float>(Time::deltaTime());
+        const Vector3 moved = feet - m_feet;
+        const Vector2 step(moved.x, moved.z);
+        if (dt > 0 && glm::length(step) > kMinRecentreSpeed * dt) {
+            // Walking away from the camera swings it round behind her, the more the straighter
+            // she walks away; walking across the view or towards it leaves it facing as it was.
+            const Vector2 heading = glm::normalize(step);
+            const Vector2 back(m_back.x, m_back.z);
+            const float away = -glm::dot(heading, back);
+            if (away > 0) {
+                const float angle = std::atan2(back.x, back.y);
+                const float wanted = std::atan2(-heading.x, -heading.y);
+                const float turn = std::remainder(wanted - angle, 2 * glm::pi<float>());
+                const float swing = std::clamp(turn, -recentreSpeed * away * dt, recentreSpeed * away * dt);
+                m_back = {std::sin(angle + swing), 0, std::cos(angle + swing)};
+            }
+        }
+        m_position += (Wanted(feet) - m_position) * (1 - std::exp(-damping * dt));
     }
     m_feet = feet;
     transform().SetPosition(Unblocked(head, m_position));
-    transform().LookAt(head);
+    // It aims from where it is going rather than where it glides, so the view turns only when
+    // the camera does, not while it catches up with her.
+    transform().SetRotation(math::LookRotation(head - Wanted(feet)));
 }
 
 KIKO_COMPONENT(Joystick);

@@ -160,19 +160,21 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-/// The follow camera. It trails the current player on a leash: it keeps `distance` metres
-/// behind her along the ground and `height` above her feet, on the side it was (walking away
-/// drags it along behind her, walking towards it pushes it back, so the view never swings
-/// round), glides there with `damping` (per second: how fast it closes the gap) and looks at her
-/// head. A cast from her head to the camera keeps it out of solid objects: it comes in in front
-/// of the first one at once. When it is enabled, or she is put elsewhere (a spawn), it starts
-/// again behind her back. While `lockCamera` is set it stays where it is.
+/// The follow camera. It keeps `distance` metres from the current player along the ground and
+/// `height` above her feet, glides there with `damping` (per second: how fast it closes the gap)
+/// and looks at her head from there. It keeps the way it faces while she walks across the view or towards
+/// it (so a key press never turns the view, and walking back does not swing it round), and
+/// turns behind her at up to `recentreSpeed` radians a second while she walks away from it. A
+/// cast from her head to the camera keeps it out of solid objects: it comes in in front of the
+/// first one at once. When it is enabled, or she is put elsewhere (a spawn), it starts again
+/// behind her back. While `lockCamera` is set it stays where it is.
 class ThirdPersonCamera : public Behaviour {
 public:
     bool lockCamera = false;
     float distance = 4;
     float height = 2;
     float damping = 8;
+    float recentreSpeed = 1.2f;
 
     static void Describe(TypeInfo<ThirdPersonCamera>& t);
 
@@ -186,7 +188,7 @@ private:
     [[nodiscard]] static Vector3 Unblocked(const Vector3& pivot, const Vector3& wanted);
 
     bool m_placed = false;
-    Vector3 m_back{0, 0, -1};       // unit ground direction from her to the camera
+    Vector3 m_back{0, 0, -1};       // unit ground direction from her to where the camera goes
     Vector3 m_feet{0, 0, 0};        // where she stood in the last frame
     Vector3 m_position{0, 0, 0};    // the camera's glide, before the cast pulls it in
 };
