@@ -253,11 +253,7 @@ void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     if (const VirtualCamera* live = reader.brain ? reader.brain->ActiveVirtualCamera() : nullptr) {
         CameraView view;
         view.position = live->transform().Position();
-        view.rotation = live->transform().Rotation();
-        if (const Transform* target = live->LookAt.Get()) {
-            const Vector3 towards = target->Position() - view.position;
-            if (glm::length(towards) > 1e-4f) view.rotation = math::LookRotation(towards);
-        }
+        view.rotation = live->ViewRotation();
         camera = view;
     }
 

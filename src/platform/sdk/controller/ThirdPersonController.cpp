@@ -2,6 +2,7 @@
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
+#include "platform/anim/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
@@ -172,7 +173,20 @@ Vector2 ThirdPersonController::ReadInput(const Joystick* stick) const {
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     if (glm::length(stick->Direction()) > 0) input = stick->Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
-    return input;
+    return ScreenToGround(input);
+}
+
+Vector2 ThirdPersonController::ScreenToGround(const Vector2& input) {
+    // Up on the stick is where the shown camera looks, flattened onto the ground; without a
+    // camera (or one looking straight down) the world's axes stand in.
+    const VirtualCamera* camera = CameraBrain::Shown();
+    if (!camera) return input;
+    const Vector3 look = camera->ViewRotation() * Vector3(0, 0, 1);
+    Vector2 forward(look.x, look.z);
+    if (glm::length(forward) < 1e-3f) return input;
+    forward = glm::normalize(forward);
+    const Vector2 right(forward.y, -forward.x);
+    return right * input.x + forward * input.y;
 }
 
 void ThirdPersonController::Update() {
@@ -258,6 +272,28 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
     t.Field("lockCamera", &ThirdPersonCamera::lockCamera);
     t.Field("distance", &ThirdPersonCamera::distance);
     t.Field("height", &ThirdPersonCamera::height);
+    t.Field("damping", &ThirdPersonCamera::damping);
+    t.Field("recentreSpeed", &ThirdPersonCamera::recentreSpeed);
+}
+
+namespace {
+constexpr float kHeadHeight = 1.5f;   // what the camera looks at and casts from, above her feet
+constexpr float kWallMargin = 0.25f;  // how far in front of a wall the camera stops
+constexpr float kTeleport = 4;        // metres in one frame that count as being put elsewhere
+constexpr float kMinRecentreSpeed = 0.5f;  // metres a second below which she stands for the camera
+}  // namespace
+
+Vector3 ThirdPersonCamera::Wanted(const Vector3& feet) const {
+    return feet + m_back * distance + Vector3(0, height, 0);
+}
+
+Vector3 ThirdPersonCamera::Unblocked(const Vector3& pivot, const Vector3& wanted) {
+    const Vector3 ray = wanted - pivot;
+    const float length = glm::length(ray);
+    if (length < 1e-4f) return wanted;
+    RaycastHit hit;
+    if (!Physics::Raycast(pivot, ray, hit, length + kWallMargin)) return wanted;
+    return pivot + ray / length * std::max(0.0f, hit.distance - kWallMargin);
 }
 
 void ThirdPersonCamera::LateUpdate() {
@@ -266,8 +302,41 @@ void ThirdPersonCamera::LateUpdate() {
     const GameObject* player = controller ? controller->currentPlayer.Get() : nullptr;
     if (!player || !player->ActiveInHierarchy()) return;
     const Transform& target = player->transform;
-    transform().SetPosition(target.Position() - target.Forward() * distance + Vector3(0, height, 0));
-    transform().LookAt(target.Position() + Vector3(0, 1, 0));
+    const Vector3 feet = target.Position();
+    const Vector3 head = feet + Vector3(0, kHeadHeight, 0);
+
+    if (!m_placed || glm::length(feet - m_feet) > kTeleport) {
+        const Vector3 ahead = target.Forward();
+        const Vector2 flat(ahead.x, ahead.z);
+        const Vector2 back = glm::length(flat) > 1e-4f ? -glm::normalize(flat) : Vector2(0, -1);
+        m_back = {back.x, 0, back.y};
+        m_position = Wanted(feet);
+        m_placed = true;
+    } else {
+        const float dt = static_cast<float>(Time::deltaTime());
+        const Vector3 moved = feet - m_feet;
+        const Vector2 step(moved.x, moved.z);
+        if (dt > 0 && glm::length(step) > kMinRecentreSpeed * dt) {
+            // Walking away from the camera swings it round behind her, the more the straighter
+            // she walks away; walking across the view or towards it leaves it facing as it was.
+            const Vector2 heading = glm::normalize(step);
+            const Vector2 back(m_back.x, m_back.z);
+            const float away = -glm::dot(heading, back);
+            if (away > 0) {
+                const float angle = std::atan2(back.x, back.y);
+                const float wanted = std::atan2(-heading.x, -heading.y);
+                const float turn = std::remainder(wanted - angle, 2 * glm::pi<float>());
+                const float swing = std::clamp(turn, -recentreSpeed * away * dt, recentreSpeed * away * dt);
+                m_back = {std::sin(angle + swing), 0, std::cos(angle + swing)};
+            }
+        }
+        m_position += (Wanted(feet) - m_position) * (1 - std::exp(-damping * dt));
+    }
+    m_feet = feet;
+    transform().SetPosition(Unblocked(head, m_position));
+    // It aims from where it is going rather than where it glides, so the view turns only when
+    // the camera does, not while it catches up with her.
+    transform().SetRotation(math::LookRotation(head - Wanted(feet)));
 }
 
 KIKO_COMPONENT(Joystick);

@@ -82,7 +82,8 @@ public:
 };
 
 /// The player controller on the heroine, who is a dynamic rigid body with a capsule. Movement
-/// runs in physics steps; input, the animator parameters "InputMagnitude", "MoveSet_ID" and
+/// runs in physics steps; the joystick and the keys steer her relative to the shown camera (up
+/// walks away from it); input, the animator parameters "InputMagnitude", "MoveSet_ID" and
 /// "IsGrounded", and the game's own extensions run every frame. She is steered by the on-screen
 /// joystick; the keys and a walk to a destination stand for a finger on it, so while no joystick
 /// is on screen (the game hid the HUD to hold her) she takes no input and a walk to a
@@ -133,6 +134,9 @@ private:
     /// The keys, the joystick, a held run button or the walk to the destination, as one input
     /// vector; with neither the joystick nor a run button on screen she stands still.
     [[nodiscard]] Vector2 ReadInput(const Joystick* stick) const;
+    /// The stick's or the keys' input (x right, y up) as a direction on the ground (x, z), seen
+    /// from the camera the brain shows.
+    [[nodiscard]] static Vector2 ScreenToGround(const Vector2& input);
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
 
     Vector2 m_input{0, 0};
@@ -156,16 +160,37 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-/// The follow camera; while `lockCamera` is set it stays where it is.
+/// The follow camera. It keeps `distance` metres from the current player along the ground and
+/// `height` above her feet, glides there with `damping` (per second: how fast it closes the gap)
+/// and looks at her head from there. It keeps the way it faces while she walks across the view or towards
+/// it (so a key press never turns the view, and walking back does not swing it round), and
+/// turns behind her at up to `recentreSpeed` radians a second while she walks away from it. A
+/// cast from her head to the camera keeps it out of solid objects: it comes in in front of the
+/// first one at once. When it is enabled, or she is put elsewhere (a spawn), it starts again
+/// behind her back. While `lockCamera` is set it stays where it is.
 class ThirdPersonCamera : public Behaviour {
 public:
     bool lockCamera = false;
     float distance = 4;
     float height = 2;
+    float damping = 8;
+    float recentreSpeed = 1.2f;
 
     static void Describe(TypeInfo<ThirdPersonCamera>& t);
 
+    void OnEnable() override { m_placed = false; }
     void LateUpdate() override;
+
+private:
+    /// Where the camera stands once nothing is in the way, seen from her at `feet`.
+    [[nodiscard]] Vector3 Wanted(const Vector3& feet) const;
+    /// `wanted` pulled in front of the first solid object between `pivot` and it.
+    [[nodiscard]] static Vector3 Unblocked(const Vector3& pivot, const Vector3& wanted);
+
+    bool m_placed = false;
+    Vector3 m_back{0, 0, -1};       // unit ground direction from her to where the camera goes
+    Vector3 m_feet{0, 0, 0};        // where she stood in the last frame
+    Vector3 m_position{0, 0, 0};    // the camera's glide, before the cast pulls it in
 };
 
 }  // namespace kiko
