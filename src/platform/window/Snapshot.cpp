@@ -10,6 +10,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WorldMap.h"
 #include "platform/device/Device.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -60,6 +61,7 @@ private:
         const Collider* solid = nullptr;
         const Image* image = nullptr;
         const Text* text = nullptr;
+        const WorldMap* map = nullptr;
         bool button = false;
         bool buttonLive = true;
         for (const auto& component : object.Components()) {
@@ -83,6 +85,8 @@ private:
                 image = i;
             } else if (const auto* t = dynamic_cast<const Text*>(c)) {
                 text = t;
+            } else if (const auto* m = dynamic_cast<const WorldMap*>(c)) {
+                map = m;
             } else if (const auto* bt = dynamic_cast<const Button*>(c)) {
                 button = true;
                 buttonLive = bt->interactable;
@@ -101,6 +105,14 @@ private:
             item.button = button;
             item.pressed = button && m_events.Holds(object);
             item.dimmed = !buttonLive;
+            item.angle = object.transform.EulerAngles().z;
+            m_out.ui.push_back(item);
+        }
+        if (ownRect && map) {
+            UiItem item{UiItem::Kind::WorldMap, rect->WorldRect(), Color{1, 1, 1, 1}};
+            item.angle = object.transform.EulerAngles().z;
+            item.mapCentre = map->centre;
+            item.mapRange = map->range;
             m_out.ui.push_back(item);
         }
         if (text) {
