@@ -46,8 +46,15 @@ public:
         if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) order = canvas->sortingOrder;
         const std::size_t first = m_out.ui.size();
         Components(object, rect ? rect : parentRect, rect != nullptr);
-        for (std::size_t i = first; i < m_out.ui.size(); ++i) m_out.ui[i].order = order;
+        const std::size_t last = m_out.ui.size();
+        for (std::size_t i = first; i < last; ++i) m_out.ui[i].order = order;
         for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect, order);
+        for (std::size_t i = first; i < last; ++i) {
+            if (m_out.ui[i].kind != UiItem::Kind::Slider) continue;
+            UiItem knob = m_out.ui[i];
+            knob.kind = UiItem::Kind::SliderKnob;
+            m_out.ui.push_back(knob);
+        }
     }
 
     const CameraBrain* brain = nullptr;

@@ -46,7 +46,9 @@ struct ParticleCloud {
 
 /// One piece of the UI model, in screen pixels ((0, 0) bottom left).
 struct UiItem {
-    enum class Kind { Box, Text, Slider, Toggle, InputField, WorldMap };
+    /// A slider is its track and, after whatever its object holds (the zones marked on a
+    /// timing bar), its knob.
+    enum class Kind { Box, Text, Slider, SliderKnob, Toggle, InputField, WorldMap };
     Kind kind = Kind::Box;
     Rect rect;
     Color color;

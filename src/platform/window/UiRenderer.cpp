@@ -182,6 +182,11 @@ void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList
                 const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {c.max.x, mid + bar / 2}, ToImGui(track), bar / 2);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {at, mid + bar / 2}, ToImGui(accent), bar / 2);
+                break;
+            }
+            case UiItem::Kind::SliderKnob: {
+                const float mid = (c.min.y + c.max.y) / 2;
+                const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
                 // The knob, ringed in the ink colour so it shows on light and dark bars alike.
                 const float knob = std::max(4.0f, height * 0.45f);
                 list.AddCircleFilled({at, mid}, knob, ToImGui(item.color, item.dimmed));
