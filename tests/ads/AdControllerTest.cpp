@@ -423,6 +423,7 @@ TEST_F(AdControllerTest, BannersHideDuringFullScreenAdsAndTheMarkerIsDrawn) {
     Request(States::OnGameOver);
     Seconds(0.1);
     EXPECT_FALSE(controller->bannerView->IsShown());
+    EXPECT_TRUE(GUI::Labels().empty());  // no marker where no banner shows
     Seconds(5.2);
     EXPECT_FALSE(controller->bannerView->IsShown());  // back 0.5 s of game time after the close
     Seconds(0.5);

@@ -10,6 +10,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WorldMap.h"
 #include "platform/device/Device.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -51,8 +52,15 @@ public:
         if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) order = canvas->sortingOrder;
         const std::size_t first = m_out.ui.size();
         Components(object, rect ? rect : parentRect, rect != nullptr);
-        for (std::size_t i = first; i < m_out.ui.size(); ++i) m_out.ui[i].order = order;
+        const std::size_t last = m_out.ui.size();
+        for (std::size_t i = first; i < last; ++i) m_out.ui[i].order = order;
         for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect, order);
+        for (std::size_t i = first; i < last; ++i) {
+            if (m_out.ui[i].kind != UiItem::Kind::Slider) continue;
+            UiItem knob = m_out.ui[i];
+            knob.kind = UiItem::Kind::SliderKnob;
+            m_out.ui.push_back(knob);
+        }
     }
 
     const CameraBrain* brain = nullptr;
@@ -66,6 +74,7 @@ private:
         const Collider* solid = nullptr;
         const Image* image = nullptr;
         const Text* text = nullptr;
+        const WorldMap* map = nullptr;
         bool button = false;
         bool buttonLive = true;
         for (const auto& component : object.Components()) {
@@ -89,6 +98,8 @@ private:
                 image = i;
             } else if (const auto* t = dynamic_cast<const Text*>(c)) {
                 text = t;
+            } else if (const auto* m = dynamic_cast<const WorldMap*>(c)) {
+                map = m;
             } else if (const auto* bt = dynamic_cast<const Button*>(c)) {
                 button = true;
                 buttonLive = bt->interactable;
@@ -107,6 +118,14 @@ private:
             item.button = button;
             item.pressed = button && m_events.Holds(object);
             item.dimmed = !buttonLive;
+            item.angle = object.transform.EulerAngles().z;
+            m_out.ui.push_back(item);
+        }
+        if (ownRect && map) {
+            UiItem item{UiItem::Kind::WorldMap, rect->WorldRect(), Color{1, 1, 1, 1}};
+            item.angle = object.transform.EulerAngles().z;
+            item.mapCentre = map->centre;
+            item.mapRange = map->range;
             m_out.ui.push_back(item);
         }
         if (text) {

@@ -48,7 +48,9 @@ struct ParticleCloud {
 
 /// One piece of the UI model, in screen pixels ((0, 0) bottom left).
 struct UiItem {
-    enum class Kind { Box, Text, Slider, Toggle, InputField };
+    /// A slider is its track and, after whatever its object holds (the zones marked on a
+    /// timing bar), its knob.
+    enum class Kind { Box, Text, Slider, SliderKnob, Toggle, InputField, WorldMap };
     Kind kind = Kind::Box;
     Rect rect;
     Color color;
@@ -72,6 +74,12 @@ struct UiItem {
     bool dimmed = false;
     /// The sorting order of its canvas: items are drawn by it, then in hierarchy order.
     int order = 0;
+    /// Box and WorldMap: how far the object is turned on the screen, degrees counterclockwise
+    /// (`rect` bounds the turned rectangle).
+    float angle = 0;
+    /// WorldMap: the world point (x, z) in the middle of the disc and the metres to its rim.
+    Vector2 mapCentre{0, 0};
+    float mapRange = 0;
 };
 
 struct Snapshot {

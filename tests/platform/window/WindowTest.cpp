@@ -14,6 +14,7 @@
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/WindowView.h"
@@ -333,9 +334,14 @@ TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
             if (text && !text->text.empty()) {
                 EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
             }
-            if (object.GetComponent<Button>()) {
+            // Whatever takes a finger (a button, the joystick's area) is a button here.
+            if (object.GetComponent<Button>() || object.GetComponent<PointerHandler>()) {
                 EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
                 buttons.emplace_back(&object, rect->WorldRect());
+            }
+            const auto* image = object.GetComponent<kiko::Image>();
+            if (image && image->sprite) {
+                EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
             }
             return true;
         });
@@ -365,10 +371,16 @@ TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
     Run("prefs set Levels int 4\nprefs set UnlockPlayer0 int 1\nscene load GamePlay\nframes 1\n"
         "call GamePlayManager GamePlayManager.StartGamePlay\nframes 2\n");
     check("Canvas/Hud");
-    Run("click Canvas/Hud/PauseButton\nframes 1\n");
+    // The joystick's ring follows the thumb and stays whole on the screen.
+    Run("touch down 40 40\ntouch move 400 300\n");
+    check("Canvas/Hud");
+    Run("touch up 400 300\nclick Canvas/Hud/PauseButton\nframes 1\n");
     check("PauseMenu(Clone)");
     Run("click PauseMenu(Clone)/Panel/Resume\nframes 1\ncall Heroine(Clone) PlayerManager.LevelComplete\nframes 1\n");
     check("LevelComplete(Clone)");
+    Run("prefs set Levels int 9\nscene load GamePlay\nframes 1\ncall GamePlayManager GamePlayManager.StartGamePlay\n"
+        "frames 2\n");
+    check("Canvas/KickBoxingHud");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,

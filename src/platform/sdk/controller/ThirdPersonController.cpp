@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ Joystick* Joystick::Active() {
 void Joystick::OnEnable() { Controls().joysticks.push_back(this); }
 
 void Joystick::OnDisable() {
-    m_direction = {0, 0};
+    Release();
     auto& enabled = Controls().joysticks;
     enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
 }
@@ -62,18 +63,65 @@ void HoldToRun::Hold(bool held) {
     Controls().runButtonsHeld += held ? 1 : -1;
 }
 
-void Joystick::Point(const Vector2& position) {
-    const auto* rect = gameObject().GetComponent<RectTransform>();
-    const Vector2 centre = rect ? rect->WorldRect().center() : Vector2(transform().Position());
-    Vector2 offset = (position - centre) / std::max(radius, 1.0f);
-    if (glm::length(offset) > 1) offset = glm::normalize(offset);
-    m_direction = offset;
+void Joystick::Awake() {
+    if (GameObject* r = ring.Get()) {
+        if (const auto* rect = r->GetComponent<RectTransform>()) m_rest = rect->anchoredPosition;
+        if (const auto* image = r->GetComponent<Image>()) m_alpha = image->color.a;
+    }
+    Release();
 }
 
-void Joystick::OnPointerDown(const PointerEventData& data) { Point(data.position); }
+float Joystick::Scale() const {
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect || rect->sizeDelta.x <= 0) return 1;
+    return rect->WorldRect().width / rect->sizeDelta.x;
+}
+
+Vector2 Joystick::Centre() const {
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    const Vector2 origin = rect ? rect->WorldRect().center() : Vector2(transform().Position());
+    return origin + m_centre * Scale();
+}
+
+void Joystick::Place(Vector2 centre, Vector2 offset, float alpha) {
+    m_centre = centre;
+    if (GameObject* r = ring.Get()) {
+        if (auto* rect = r->GetComponent<RectTransform>()) rect->anchoredPosition = centre;
+        if (auto* image = r->GetComponent<Image>()) image->color.a = alpha;
+    }
+    if (GameObject* k = knob.Get())
+        if (auto* rect = k->GetComponent<RectTransform>()) rect->anchoredPosition = centre + offset;
+}
+
+void Joystick::Release() {
+    m_direction = {0, 0};
+    Place(m_rest, {0, 0}, m_alpha * restAlpha);
+}
+
+void Joystick::Point(const Vector2& position) {
+    const float scale = Scale();
+    const float reach = std::max(radius, 1.0f);
+    Vector2 offset = (position - Centre()) / (reach * scale);
+    if (glm::length(offset) > 1) offset = glm::normalize(offset);
+    m_direction = offset;
+    Place(m_centre, offset * reach, m_alpha);
+}
+
+void Joystick::OnPointerDown(const PointerEventData& data) {
+    // The ring centres where the thumb lands, kept whole inside the joystick's area.
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    Vector2 at = (data.position - (rect ? rect->WorldRect().center() : Vector2(transform().Position()))) / Scale();
+    if (rect) {
+        const Vector2 room = glm::max(rect->sizeDelta / 2.0f - Vector2(radius), Vector2(0));
+        at = glm::clamp(at, -room, room);
+    }
+    Place(at, {0, 0}, m_alpha);
+    Point(data.position);
+}
+
 void Joystick::OnDrag(const PointerEventData& data) { Point(data.position); }
-void Joystick::OnPointerUp(const PointerEventData&) { m_direction = {0, 0}; }
-void Joystick::OnEndDrag(const PointerEventData&) { m_direction = {0, 0}; }
+void Joystick::OnPointerUp(const PointerEventData&) { Release(); }
+void Joystick::OnEndDrag(const PointerEventData&) { Release(); }
 
 // ---- Game controller ----------------------------------------------------------------------
 

@@ -17,18 +17,32 @@ namespace kiko {
 
 class ThirdPersonController;
 
-/// The on-screen joystick: a drag inside `radius` pixels of its centre gives an input vector.
+/// The on-screen joystick. Its rectangle is the area a thumb may land in; where one lands, the
+/// `ring` (a child image) centres on it and the `knob` (another) follows the drag within `radius`
+/// reference pixels, giving an input vector. Released, both go back to where the data put the
+/// ring, and the ring shows `restAlpha` of its colour's alpha.
 class Joystick : public PointerHandler {
 public:
     float radius = 100;
+    Ref<GameObject> ring;
+    Ref<GameObject> knob;
+    float restAlpha = 0.6f;
 
-    static void Describe(TypeInfo<Joystick>& t) { t.Field("radius", &Joystick::radius); }
+    static void Describe(TypeInfo<Joystick>& t) {
+        t.Field("radius", &Joystick::radius);
+        t.Field("ring", &Joystick::ring);
+        t.Field("knob", &Joystick::knob);
+        t.Field("restAlpha", &Joystick::restAlpha);
+    }
 
     /// The joystick's input, each axis in -1..1 (zero while it is not dragged).
     [[nodiscard]] Vector2 Direction() const { return m_direction; }
+    /// Where the ring's centre is on the screen (where the thumb landed while it is held).
+    [[nodiscard]] Vector2 Centre() const;
     /// The live joystick of the scene (the one enabled last), or nullptr; constant time.
     [[nodiscard]] static Joystick* Active();
 
+    void Awake() override;
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
@@ -38,7 +52,16 @@ public:
 
 private:
     void Point(const Vector2& position);
+    /// Puts the ring at `centre` and the knob `offset` from it (both local to the joystick's
+    /// rectangle), the ring as bright as `alpha`.
+    void Place(Vector2 centre, Vector2 offset, float alpha);
+    void Release();
+    /// Screen pixels per reference pixel of the joystick's rectangle.
+    [[nodiscard]] float Scale() const;
     Vector2 m_direction{0, 0};
+    Vector2 m_rest{0, 0};    // the ring's place in the data
+    Vector2 m_centre{0, 0};  // the ring's place now, local
+    float m_alpha = 1;       // the ring's alpha in the data
 };
 
 /// The on-screen run button: while a pointer holds it, the current player runs straight ahead
