@@ -11,7 +11,7 @@
 #include "analytics/QuonAnalysisManager.h"
 #include "platform/device/Ping.h"
 #include "platform/engine/AppStatics.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 namespace kiko {
 

@@ -16,7 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/sdk/tracking/TrackingPrompt.h"
@@ -321,24 +321,28 @@ DriverResult Driver::Execute(const Line& line) {
     if (command == "ad") {
         // The test ad network's behaviour: fill or fail a unit, its latency, how the next show ends.
         const std::string what = n > 1 ? t[1].text : "";
+        ads::AdNetworkControls* network = m_dry ? nullptr : ads::MobileAds::TestControls();
+        if (!m_dry && !network) return Failed(line, "the ads backend serves real ads: it takes no test settings");
         if (what == "unit" && n >= 4 && (t[3].text == "fill" || t[3].text == "fail")) {
             const bool fill = t[3].text == "fill";
             if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
             if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
             if (m_dry) return {};
-            ads::TestAdNetwork::Current().SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
+            network->SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
             return {};
         }
         if (what == "next" && n == 3) {
             const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(t[2].text);
             if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
-            if (!m_dry) ads::TestAdNetwork::Current().SetNextShowOutcome(*outcome);
+            if (m_dry) return {};
+            network->SetNextShowOutcome(*outcome);
             return {};
         }
         if (what == "latency" && n == 4) {
             const auto seconds = Seconds(t[3].text);
             if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
-            if (!m_dry) ads::TestAdNetwork::Current().SetUnitLatency(t[2].text, *seconds);
+            if (m_dry) return {};
+            network->SetUnitLatency(t[2].text, *seconds);
             return {};
         }
         return Malformed(line, "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS");
@@ -736,10 +740,12 @@ void Driver::PrintAds() const {
                              open->tierIndex);
     m_out << fmt::format("ads: banner {}, adaptive {}, native {}\n", held(c->bannerView), held(c->adaptiveBannerView),
                          held(c->nativeBannerView));
-    for (const ads::BannerViewInfo& view : ads::TestAdNetwork::Current().BannerViews())
+    const ads::AdNetworkControls* network = ads::MobileAds::TestControls();
+    if (!network) return;
+    for (const ads::BannerViewInfo& view : network->BannerViews())
         m_out << fmt::format("ads: banner view {} {} at {}: {}{}\n", view.adUnitId, view.size, EnumName(view.position),
                              view.loaded ? "loaded" : "not loaded", view.shown ? ", shown" : "");
-    for (const ads::FullScreenAdInfo& ad : ads::TestAdNetwork::Current().FullScreenAds())
+    for (const ads::FullScreenAdInfo& ad : network->FullScreenAds())
         m_out << fmt::format("ads: {} {}: {}{}\n", EnumName(ad.format), ad.adUnitId,
                              ad.loading ? "loading" : ad.loaded ? "loaded" : "not loaded", ad.onScreen ? ", on screen" : "");
 }
