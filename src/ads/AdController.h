@@ -98,16 +98,26 @@ public:
     /// Set when the loading sequence starts; no full-screen ad shows before.
     bool canShowAds = false;
     bool isStaticAdBeingRequested = false, isInterstitialAdBeingRequested = false, isRewardedAdBeingRequested = false,
-         isRewardedInterstitialAdBeingRequested = false, isOpenAdBeingRequested = false,
-         isBannerAdBeingRequested = false, isAdaptiveBannerBeingRequested = false,
-         isNativeBannerAdBeingRequested = false;
+         isRewardedInterstitialAdBeingRequested = false, isOpenAdBeingRequested = false;
     /// When the last ad of each kind closed (or the loading sequence began); only the static one is read.
     TimePoint currentTime_Static{}, currentTime_Interstitial{}, currentTime_Rewarded{},
         currentTime_RewardedInterstitial{};
     /// How long a loaded app-open ad may be shown.
     static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
     TimePoint appOpenExpireTime{};
-    std::shared_ptr<ads::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
+    /// One banner kind: its view and whether a load of it is in flight.
+    struct BannerSlot {
+        std::shared_ptr<ads::BannerView> view;
+        bool requesting = false;
+    };
+    /// By BannerAdTypes; the names below are their members.
+    std::array<BannerSlot, 3> banners{};
+    std::shared_ptr<ads::BannerView>& bannerView = banners[0].view;
+    std::shared_ptr<ads::BannerView>& adaptiveBannerView = banners[1].view;
+    std::shared_ptr<ads::BannerView>& nativeBannerView = banners[2].view;
+    bool& isBannerAdBeingRequested = banners[0].requesting;
+    bool& isAdaptiveBannerBeingRequested = banners[1].requesting;
+    bool& isNativeBannerAdBeingRequested = banners[2].requesting;
     ads::AdSize Banner_adSize = ads::AdSize::Banner;
     std::shared_ptr<ads::InterstitialAd> interstitialAd, staticAd;
     std::shared_ptr<ads::RewardedAd> rewardedAd;
@@ -353,19 +363,15 @@ private:
     void Callback_OpenAdClosed();
     void CallBack_OpenAdPaidEvent(const ads::AdValue& value);
 
-    // Banner callbacks.
-    void Callback_BannerAdLoaded();
-    void Callback_BannerAdLoadFailed(const ads::AdError& error);
-    void Callback_BannerAdShowing();
-    void Callback_BannerAdPaidEvent(const ads::AdValue& value);
-    void Callback_AdaptiveBannerAdLoaded();
-    void Callback_AdaptiveBannerAdLoadFailed(const ads::AdError& error);
-    void Callback_AdaptiveBannerAdShowing();
-    void Callback_AdaptiveBannerPaidEvent(const ads::AdValue& value);
-    void Callback_NativeBannerAdLoaded();
-    void Callback_NativeBannerAdLoadFailed(const ads::AdError& error);
-    void Callback_NativeBannerAdShowing();
-    void Callback_NativeBannerAdPaidEvent(const ads::AdValue& value);
+    // Banner callbacks, one of each for every kind.
+    [[nodiscard]] BannerSlot& Banner(BannerAdTypes type) { return banners.at(static_cast<std::size_t>(type)); }
+    /// Makes `type`'s view and subscribes the kind's callbacks to it.
+    ads::BannerView& CreateBannerView(BannerAdTypes type, const std::string& adUnitId, ads::AdSize size,
+                                      ads::AdPosition position);
+    void Callback_BannerLoaded(BannerAdTypes type);
+    void Callback_BannerLoadFailed(BannerAdTypes type);
+    void Callback_BannerShowing(BannerAdTypes type);
+    void Callback_BannerPaidEvent(BannerAdTypes type, const ads::AdValue& value);
 
     /// Binds a member callback to this controller: it does nothing once the controller is gone.
     template <class... Args>
