@@ -149,19 +149,10 @@ ads::BannerView& AdController::CreateBannerView(BannerAdTypes type, const std::s
                                                 ads::AdPosition position) {
     std::shared_ptr<ads::BannerView>& view = Banner(type).view;
     view = std::make_shared<ads::BannerView>(adUnitId, size, position);
-    const Ref<AdController> self = this;
-    const auto bind = [self, type](void (AdController::*callback)(BannerAdTypes)) {
-        return [self, type, callback] {
-            if (AdController* c = self.Get()) (c->*callback)(type);
-        };
-    };
-    view->OnAdLoaded = bind(&AdController::Callback_BannerLoaded);
-    view->OnAdFailedToLoad = [failed = bind(&AdController::Callback_BannerLoadFailed)](const ads::AdError&) { failed(); };
-    view->OnAdOpening = bind(&AdController::Callback_BannerShowing);
-    if (sendAdPaidEvents)
-        view->OnPaidEvent = [self, type](const ads::AdValue& value) {
-            if (AdController* c = self.Get()) c->Callback_BannerPaidEvent(type, value);
-        };
+    view->OnAdLoaded = Bind(&AdController::Callback_BannerLoaded, type);
+    view->OnAdFailedToLoad = Bind(&AdController::Callback_BannerLoadFailed, type);
+    view->OnAdOpening = Bind(&AdController::Callback_BannerShowing, type);
+    if (sendAdPaidEvents) view->OnPaidEvent = Bind(&AdController::Callback_BannerPaidEvent, type);
     return *view;
 }
 
@@ -173,7 +164,7 @@ void AdController::Callback_BannerLoaded(BannerAdTypes type) {
     (this->*kind.loaded)();
 }
 
-void AdController::Callback_BannerLoadFailed(BannerAdTypes type) {
+void AdController::Callback_BannerLoadFailed(BannerAdTypes type, const ads::AdError& /*error*/) {
     const BannerKind& kind = KindOf(type);
     Log::Info(fmt::format("------ LOAD FAILED {} AD -------", kind.label));
     Banner(type).requesting = false;
