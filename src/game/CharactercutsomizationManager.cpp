@@ -2,13 +2,13 @@
 
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/HeaderListener.h"
 #include "game/MainMenumanager.h"
 #include "game/MenuManager.h"
 #include "game/PluginCallBackTest.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
+#include "shared/GameConstants.h"
 
 #include <fmt/format.h>
 

@@ -2,10 +2,11 @@
 
 #include "ads/AdController.h"
 #include "analytics/QuonAnalysisManager.h"
-#include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
+
 void PluginCallBackTest::Describe(TypeInfo<PluginCallBackTest>& t) {
     t.Method("GaveReward", &PluginCallBackTest::GaveReward);
     t.Method("OnCancleRewardMethod", &PluginCallBackTest::OnCancleRewardMethod);

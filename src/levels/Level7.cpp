@@ -1,12 +1,12 @@
 #include "levels/Level7.h"
 
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "game/PluginCallBackTest.h"
 #include "game/SaveMeMenuManager.h"
 #include "levels/LevelSteps.h"
 #include "platform/input/Input.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {
@@ -43,7 +43,7 @@ void Level7::Awake() {
     GamePlayManager& game = *GamePlayManager::Instance;
     levels::SetActive({game.JoyStick, game.Jump, game.SprintButton, game.TouchToRun}, false);
     levels::SetActive({game.RunButton, game.LivesWedgit}, true);
-    game.UpdateLives();
+    game.UpdateLives(lives);
     CurrentState = states::CrossBridge;
     levels::ShowObjective("CROSS THE BRIDGE.");
 }
@@ -96,7 +96,7 @@ KIKO_REWARDED_FEATURE(SaveMe, {[] { return SaveMeMenuManager::_SaveMe; },
                                        if (GameObject* object = GameObject::Find(name)) Destroy(object);
                                    if (Level7* bridge = Level7::Instance.Get()) {
                                        bridge->lives = 1;
-                                       GamePlayManager::Instance->UpdateLives();
+                                       GamePlayManager::Instance->UpdateLives(bridge->lives);
                                        bridge->StartAllHurdles();
                                    }
                                },
