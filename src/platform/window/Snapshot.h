@@ -36,6 +36,8 @@ struct Shape {
     Vector3 size{1, 1, 1};
     Color color;
     bool lit = true;
+    /// Water: shaded, with ripples moving over it in time.
+    bool water = false;
 };
 
 /// A playing particle system: its place and how far through its cycle it is (0..1).
@@ -77,6 +79,8 @@ struct Snapshot {
     std::vector<Shape> shapes;
     std::vector<ParticleCloud> particles;
     std::vector<UiItem> ui;
+    /// Game time of the frame, in seconds (moves the water).
+    float time = 0;
 
     /// Rebuilds the snapshot from the running scene (keeps the vectors' storage); `events` tells
     /// which buttons are held.
