@@ -67,6 +67,8 @@ public:
     virtual void SetUnitLatency(const std::string& adUnitId, double seconds) = 0;
     /// How the next full-screen show ends; the show after it goes by the settings again.
     virtual void SetNextShowOutcome(ShowOutcome outcome) = 0;
+    /// Whether the ad servers can be reached (at first they can).
+    virtual void SetConnected(bool connected) = 0;
 
     /// True while a full-screen ad covers the app.
     [[nodiscard]] virtual bool IsAdOnScreen() const = 0;

@@ -153,9 +153,8 @@ public:
     ShowPlan& NextShow();
     void SetNextShowOutcome(ShowOutcome outcome) override { NextShow().outcome = outcome; }
     void SetInitNeverCompletes(bool never) { m_settings.initNeverCompletes = never; }
-    /// Whether the ad servers can be reached (at first they can); a load completing without a
-    /// connection fails with "Network Error".
-    void SetConnected(bool connected) { m_connected = connected; }
+    /// A load completing without a connection fails with "Network Error".
+    void SetConnected(bool connected) override { m_connected = connected; }
     /// The player opens the ad of the first shown banner view of `adUnitId`: opening → app paused;
     /// after the show's on-screen time, app resumed → closed. False when no such view is shown.
     bool ClickBanner(const std::string& adUnitId);
