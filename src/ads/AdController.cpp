@@ -10,7 +10,7 @@
 #include "ads/InappReviewManager.h"
 #include "platform/device/Ping.h"
 #include "platform/engine/AppStatics.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include "platform/engine/DataCheck.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -129,10 +129,12 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
         PrepareNetwork(options.network, config);
         m_engine = std::make_unique<Engine>(config);
         // The ad servers are reachable when the probe finds the internet (none offline).
-        m_engine->Service<ads::TestAdNetwork>().SetConnected(options.network != NetworkMode::Offline);
+        if (ads::AdNetworkControls* network = ads::MobileAds::TestControls())
+            network->SetConnected(options.network != NetworkMode::Offline);
         m_probeToken = QuonInternetAvailability::ConnectionManager::answered.Subscribe(
             [](QuonInternetAvailability::ConnectionResult result) {
-                ads::TestAdNetwork::Current().SetConnected(result == QuonInternetAvailability::ConnectionResult::Working);
+                if (ads::AdNetworkControls* network = ads::MobileAds::TestControls())
+                    network->SetConnected(result == QuonInternetAvailability::ConnectionResult::Working);
             });
         if (const std::optional<std::string> problem = m_engine->Prefs()->SaveProblem())
             std::cerr << "kiko: progress will not be saved: " << *problem << '\n';

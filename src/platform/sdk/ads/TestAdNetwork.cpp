@@ -135,9 +135,7 @@ void TestAdNetwork::Register(const std::shared_ptr<detail::AdSlot>& slot) {
     m_slots.push_back(slot);
 }
 
-void TestAdNetwork::Load(
-    const std::shared_ptr<detail::AdSlot>& slot,
-    std::function<void(const std::shared_ptr<detail::AdSlot>&, const std::optional<AdError>&)> done) {
+void TestAdNetwork::Load(const std::shared_ptr<detail::AdSlot>& slot, LoadDone done) {
     const AdUnitBehaviour unit = Unit(slot->adUnitId);
     const std::uint64_t serial = ++slot->loadSerial;
     slot->loading = true;
