@@ -8,12 +8,12 @@
 
 #include "BenchSupport.h"
 
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "platform/anim/Timeline.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
+#include "shared/GameConstants.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The window's costs on the gameplay scene at 1280×720: drawing one frame (Mesa's software
 // renderer under Xvfb, or the machine's GPU), reading the scene, and what showing the game adds
 // to a whole engine frame. Needs a display:
-//   tests/window/with-xvfb build/default/bench/window_bench
+//   tests/platform/window/with-xvfb build/default/bench/window_bench
 
 #include "app/Driver.h"
 #include "app/Session.h"

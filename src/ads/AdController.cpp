@@ -3,12 +3,11 @@
 
 #include "ads/AdController.h"
 
+#include "ads/AdHooks.h"
 #include "ads/BannerBgManager.h"
-#include "game/InappReviewManager.h"
 #include "ads/ConnectionManager.h"
 #include "ads/CrossPromoManager.h"
-#include "analytics/DeviceSettingsManager.h"
-#include "analytics/QuonAnalysisManager.h"
+#include "ads/InappReviewManager.h"
 #include "platform/device/Ping.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
@@ -99,7 +98,7 @@ void AdController::InitAdsScript() {
     bannerBGScript = &TakeComponent<BannerBgManager>(gameObject());
     iapInstance = &TakeComponent<InappReviewManager>(gameObject());
     GameObject& settings = Instantiate(Resources::Load("RemoteDeviceSettings"), &transform());
-    remoteDeviceSettings = settings.GetComponent<DeviceSettingsManager>();
+    remoteDeviceSettings = &settings;
     if (Active_DontdestroyOnLoad) DontDestroyOnLoad(gameObject());
 }
 
@@ -144,9 +143,8 @@ void AdController::OnInternetProcessComplete(ConnectionResult result) {
 void AdController::InitializeAdmob() {
     if (jsonDefaultValue.empty()) jsonDefaultValue = AdConstants::deviceSettingsdefaultJson;
     if (lowEndDevicesDefaultJson.empty()) lowEndDevicesDefaultJson = AdConstants::lowEnddevicesDefaulJson;
-    remoteDeviceSettings->ApplyDeviceSettings(jsonDefaultValue);
-    remoteDeviceSettings->ApplyDeviceModelSettings(lowEndDevicesDefaultJson);
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->SendDevicModel();
+    AdHooks::Call(AdHooks::applyDeviceSettings, *remoteDeviceSettings, jsonDefaultValue, lowEndDevicesDefaultJson);
+    AdHooks::Call(AdHooks::sendDeviceModel);
     if (m_lowMemoryToken == 0) m_lowMemoryToken = Application::lowMemory().Subscribe(Bind(&AdController::OnLowMemory));
     if (!AdConstants::GetInternetStatus()) {
         Log::Info("------ ADS INITIALIZING FAILED -------");
@@ -180,7 +178,7 @@ void AdController::HandleInitCompleteAction(const ads::InitializationStatus& sta
 
 void AdController::OnLowMemory() {
     Log::Info("---------Device is on Low Memory Settings---------");
-    if (DeviceSettingsManager* settings = remoteDeviceSettings.Get()) settings->ApplyLowMemorySettings();
+    if (GameObject* settings = remoteDeviceSettings.Get()) AdHooks::Call(AdHooks::applyLowMemorySettings, *settings);
     AdConstants::EnableGC();
     Resources::UnloadUnusedAssets();
     UnsubscribeLowMemory();
@@ -208,13 +206,12 @@ Routine AdController::LoadingAds() {
 }
 
 void AdController::Analytics(AdConstants::AdsAnalysisState kind) {
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->AdAnalysis(kind);
+    AdHooks::Call(AdHooks::adAnalysis, kind);
 }
 
 void AdController::PaidAnalytics(const std::string& adString, const std::optional<ads::ResponseInfo>& info,
                                  const ads::AdValue& value) {
-    if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
-        analytics->PaidAdAnalytics(adString, info ? &*info : nullptr, &value);
+    AdHooks::Call(AdHooks::paidAnalysis, adString, info ? &*info : nullptr, &value);
 }
 
 KIKO_COMPONENT(AdController);

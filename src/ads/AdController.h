@@ -26,7 +26,6 @@ namespace kiko {
 
 class BannerBgManager;
 class CrossPromoManager;
-class DeviceSettingsManager;
 class InappReviewManager;
 namespace QuonInternetAvailability {
 enum class ConnectionResult;
@@ -88,7 +87,8 @@ public:
 
     // ---- Companions, found or added at start-up
     Ref<CrossPromoManager> crossPromoManager;
-    Ref<DeviceSettingsManager> remoteDeviceSettings;
+    /// The device settings' object, made from "RemoteDeviceSettings".
+    Ref<GameObject> remoteDeviceSettings;
     Ref<BannerBgManager> bannerBGScript;
     Ref<InappReviewManager> iapInstance;
 

@@ -3,9 +3,9 @@
 
 #include "ads/AdController.h"
 
+#include "ads/AdHooks.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/TierBasedAdManager.h"
-#include "game/MenuManager.h"
 
 #include <fmt/format.h>
 
@@ -78,8 +78,8 @@ void AdController::LoadAd(AdType type) {
             }
             if (AdConstants::GetInternetStatus()) {
                 RequestAndLoadRewardedInterstitialAd();
-            } else if (MenuManager* menus = MenuManager::Instance.Get()) {
-                menus->InstantiateMenu(menus->NoVideoAlert);
+            } else {
+                AdHooks::Call(AdHooks::showNoVideoAlert);
             }
             RequestAndLoadRewardedAd();
             // The player asks again once the ad has loaded; a load that fails, or one that cannot

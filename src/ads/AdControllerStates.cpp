@@ -4,9 +4,9 @@
 
 #include "ads/AdController.h"
 
+#include "ads/AdHooks.h"
 #include "ads/CrossPromoManager.h"
-#include "game/AudioManager.h"
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 
@@ -53,13 +53,13 @@ void AdController::OnApplicationFocus(bool focused) {
 Routine AdController::TurnOfSounds() {
     co_await WaitForSecondsRealtime(0.001);
     if (GameConstants::GetMusic() == 1) Music = true;
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->StopBgMusic();
+    AdHooks::Call(AdHooks::stopMusic);
 }
 
 Routine AdController::CheckSounds() {
     co_await WaitForSecondsRealtime(0.25);
     if (Music) {
-        if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayBGMusic();
+        AdHooks::Call(AdHooks::playMusic);
         Music = false;
     }
 }

@@ -2,7 +2,7 @@
 // Starts the first app-open load and offers an app-open ad each time the player comes back to
 // the game, unless they come back from one of the ad controller's full-screen ads.
 
-#include "game/Singleton.h"
+#include "shared/Singleton.h"
 
 namespace kiko {
 

@@ -2,7 +2,7 @@
 // An older analytics facade kept for the calls it offers: every operation returns at once and
 // sends nothing.
 
-#include "game/GenericSingletonClass.h"
+#include "shared/GenericSingletonClass.h"
 
 #include <string>
 

@@ -1,7 +1,9 @@
 #include "analytics/DeviceSettingsManager.h"
 
 #include "ads/AdConstants.h"
+#include "ads/AdHooks.h"
 #include "platform/device/Device.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -238,5 +240,20 @@ void DeviceSettingsManager::GetJsonText(const std::string& deviceSettingsJson) {
 }
 
 KIKO_COMPONENT(DeviceSettingsManager);
+
+// The ad controller applies the device tiering of its "RemoteDeviceSettings" object.
+KIKO_AT_APP_START([] {
+    AdHooks::applyDeviceSettings = [](GameObject& settings, const std::string& deviceJson,
+                                      const std::string& lowEndJson) {
+        DeviceSettingsManager* manager = settings.GetComponent<DeviceSettingsManager>();
+        if (!manager) throw MissingReference("RemoteDeviceSettings has no DeviceSettingsManager");
+        manager->ApplyDeviceSettings(deviceJson);
+        manager->ApplyDeviceModelSettings(lowEndJson);
+    };
+    AdHooks::applyLowMemorySettings = [](GameObject& settings) {
+        if (DeviceSettingsManager* manager = settings.GetComponent<DeviceSettingsManager>())
+            manager->ApplyLowMemorySettings();
+    };
+});
 
 }  // namespace kiko

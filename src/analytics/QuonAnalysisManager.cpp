@@ -1,13 +1,14 @@
 #include "analytics/QuonAnalysisManager.h"
 
 #include "ads/AdController.h"
-#include "game/GameConstants.h"
+#include "ads/AdHooks.h"
 #include "platform/device/Device.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/engine/Decimal.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {
@@ -116,5 +117,19 @@ int QuonAnalysisManager::GetPrefForAnalytics(const std::string& PrefId) const { 
 KIKO_COMPONENT(QuonAnalysisManager);
 
 KIKO_APP_STATICS(QuonAnalysisManager::CanSendAnalytics);
+
+// The ad plug-in's events reach the analytics front when it exists.
+KIKO_AT_APP_START([] {
+    AdHooks::adAnalysis = [](AdConstants::AdsAnalysisState kind) {
+        if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->AdAnalysis(kind);
+    };
+    AdHooks::paidAnalysis = [](const std::string& adString, const ads::ResponseInfo* info, const ads::AdValue* value) {
+        if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get())
+            analytics->PaidAdAnalytics(adString, info, value);
+    };
+    AdHooks::sendDeviceModel = [] {
+        if (QuonAnalysisManager* analytics = QuonAnalysisManager::Instance.Get()) analytics->SendDevicModel();
+    };
+});
 
 }  // namespace kiko

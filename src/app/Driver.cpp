@@ -1,5 +1,5 @@
 // The scenario driver's commands. Sections, in order: words and lines (Run, Tokenize); paths
-// (Object, Missing); the commands that act (Execute, Call, Drag); print; expect.
+// (Object, Missing); what print writes; the table of commands.
 
 #include "app/Driver.h"
 
@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace kiko::app {
 namespace {
@@ -100,17 +101,12 @@ DriverResult Driver::Read(std::istream& script, std::vector<Line>& lines) {
         if (!line.tokens.empty()) lines.push_back(std::move(line));
     }
     ThrowIfStopped();  // a stop signal interrupts reading the script
-    m_dry = true;
     std::vector<std::size_t> open;  // the repeat lines whose end is still to come
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DriverResult result = PairBlocks(lines, i, open);
-        if (result.status == 0) result = Execute(lines[i]);
-        if (result.status == 2) {
-            m_dry = false;
-            return result;
-        }
+        if (result.status == 0) result = ReadStep(lines[i]);
+        if (result.status != 0) return result;
     }
-    m_dry = false;
     if (!open.empty()) return Malformed(lines[open.back()], "this repeat has no end");
     return {};
 }
@@ -153,7 +149,7 @@ DriverResult Driver::Run(std::istream& script) {
             else passes.pop_back();
             continue;
         }
-        DriverResult result = Execute(line);
+        DriverResult result = line.step(*this, line);
         m_out.flush();
         if (result.status == 0) result = CheckData(line);
         if (result.status == 0) continue;
@@ -166,7 +162,9 @@ DriverResult Driver::Run(std::istream& script) {
 }
 
 DriverResult Driver::Tokenize(std::string_view raw, int number, Line& line) {
-    line = Line{std::string(raw), {}, number};
+    line = Line{};
+    line.raw = std::string(raw);
+    line.number = number;
     // Words split at white space; double quotes group words, with \" and \\ inside them; a word
     // that starts with # begins a comment to the end of the line.
     std::size_t i = 0;
@@ -238,239 +236,6 @@ std::string Driver::Missing(const std::string& path) {
                        path.find('/') == std::string::npos ? "" : ", with that path below it");
 }
 
-DriverResult Driver::Execute(const Line& line) {
-    const auto& t = line.tokens;
-    const std::string& command = t[0].text;
-    const std::size_t n = t.size();
-
-    if (command == "run") {
-        if (n != 2) return Malformed(line, "expected: run SECONDS");
-        const auto seconds = Seconds(t[1].text);
-        if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
-        if (!m_dry) RunFrames(m_engine, *seconds, m_frame);
-        return {};
-    }
-    if (command == "repeat") {
-        // The block up to the matching end runs N times; Run does the looping.
-        const std::optional<int> count = n == 2 ? Count(t[1].text) : std::nullopt;
-        if (!count) return Malformed(line, fmt::format("expected: repeat N ({}), the block closed by end", kCountRange));
-        return {};
-    }
-    if (command == "end") {
-        if (n != 1) return Malformed(line, "expected: end (closing a repeat block)");
-        return {};
-    }
-    if (command == "frames") {
-        if (n != 2) return Malformed(line, "expected: frames N");
-        const auto frames = Count(t[1].text);
-        if (!frames) return Malformed(line, fmt::format("N must be {}", kCountRange));
-        for (int f = 0; f < *frames && !m_dry; ++f) Frame();
-        return {};
-    }
-    if (command == "timescale") {
-        if (n == 1) {
-            if (m_dry) return {};
-            m_out << fmt::format("timescale {} ({} stops held, {} when none)\n", m_engine.GetClock().timeScale,
-                                 m_engine.TimeStops(), m_engine.BaseTimeScale());
-            return {};
-        }
-        auto scale = n == 2 ? Number<double>(t[1].text) : std::nullopt;
-        if (!scale || *scale < 0 || !std::isfinite(*scale)) return Malformed(line, "expected: timescale [VALUE >= 0]");
-        if (!m_dry) m_engine.SetTimeScale(*scale);
-        return {};
-    }
-    if (command == "click") {
-        if (n != 2) return Malformed(line, "expected: click PATH");
-        if (m_dry) return {};
-        GameObject* object = Object(t[1].text);
-        if (!object) return Failed(line, Missing(t[1].text));
-        auto* button = object->GetComponent<Button>();
-        if (!button) return Failed(line, "the object has no Button");
-        bool clicked = false;
-        m_engine.Guard([&] { clicked = button->Click(); });
-        if (!clicked) return Failed(line, "the button is not interactable or not active");
-        return {};
-    }
-    if (command == "call") return Call(line);
-    if (command == "touch") {
-        auto x = n == 4 ? Number<float>(t[2].text) : std::nullopt;
-        auto y = n == 4 ? Number<float>(t[3].text) : std::nullopt;
-        const std::string phase = n > 1 ? t[1].text : "";
-        if (!x || !y || (phase != "down" && phase != "move" && phase != "up"))
-            return Malformed(line, "expected: touch down|move|up X Y (screen pixels)");
-        if (m_dry) return {};
-        InputState& input = m_engine.Service<InputState>();
-        const Vector2 position(*x, *y);
-        if (phase == "down") input.TouchDown(0, position);
-        else if (phase == "move") input.TouchMove(0, position);
-        else input.TouchUp(0, position);
-        Frame();
-        return {};
-    }
-    if (command == "drag") return Drag(line);
-    if (command == "key") {
-        const std::optional<KeyCode> key = n == 3 ? ParseEnum<KeyCode>(t[2].text) : std::nullopt;
-        if (!key || (t[1].text != "down" && t[1].text != "up"))
-            return Malformed(line, "expected: key down|up KEY (A..Z, Space, UpArrow, ...)");
-        if (m_dry) return {};
-        InputState& input = m_engine.Service<InputState>();
-        if (t[1].text == "down") input.KeyDown(*key);
-        else input.KeyUp(*key);
-        return {};
-    }
-    if (command == "ad") {
-        // The test ad network's behaviour: fill or fail a unit, its latency, how the next show ends.
-        const std::string what = n > 1 ? t[1].text : "";
-        if (what == "unit" && n >= 4 && (t[3].text == "fill" || t[3].text == "fail")) {
-            const bool fill = t[3].text == "fill";
-            if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
-            if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
-            if (m_dry) return {};
-            ads::TestAdNetwork::Current().SetUnitFill(t[2].text, fill, fill ? std::string{} : line.Rest(4));
-            return {};
-        }
-        if (what == "next" && n == 3) {
-            const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(t[2].text);
-            if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
-            if (!m_dry) ads::TestAdNetwork::Current().SetNextShowOutcome(*outcome);
-            return {};
-        }
-        if (what == "latency" && n == 4) {
-            const auto seconds = Seconds(t[3].text);
-            if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
-            if (!m_dry) ads::TestAdNetwork::Current().SetUnitLatency(t[2].text, *seconds);
-            return {};
-        }
-        return Malformed(line, "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS");
-    }
-    if (command == "adstate") {
-        // As game code asks for ads: the state first, then the controller reacts.
-        const std::optional<AdConstants::States> state = n == 2 ? ParseEnum<AdConstants::States>(t[1].text) : std::nullopt;
-        if (!state) return Malformed(line, "expected: adstate " + EnumMemberList<AdConstants::States>());
-        if (m_dry) return {};
-        AdController* controller = AdController::instance.Get();
-        if (!controller) return Failed(line, "there is no ad controller");
-        AdConstants::currentState = *state;
-        m_engine.Guard([&] { controller->ChangeState(); });
-        return {};
-    }
-    if (command == "app" && n > 1 && (t[1].text == "away" || t[1].text == "tracking")) return AppPlayer(line);
-    if (command == "app") {
-        // The platform's app notifications: the player switching away and back, low memory.
-        const std::string what = n > 1 ? t[1].text : "";
-        const bool known = ((what == "pause" || what == "resume" || what == "lowmemory") && n == 2) ||
-                           (what == "focus" && n == 3 && (t[2].text == "on" || t[2].text == "off"));
-        if (!known) return Malformed(line, "expected: app pause|resume|focus on|off|lowmemory|away SECONDS|tracking RESULT");
-        if (m_dry) return {};
-        if (what == "pause" || what == "resume") m_engine.SetPaused(what == "pause");
-        else if (what == "focus") m_engine.SetFocused(t[2].text == "on");
-        else m_engine.Guard([] { Application::RaiseLowMemory(); });
-        return {};
-    }
-    if (command == "enter" || command == "goto") {
-        if (n != 2) return Malformed(line, "expected: " + command + " PATH");
-        if (m_dry) return {};
-        GameObject* target = Object(t[1].text);
-        if (!target) return Failed(line, Missing(t[1].text));
-        const ThirdPersonGameController* game = ThirdPersonGameController::Instance.Get();
-        GameObject* heroine = game ? game->currentPlayer.Get() : nullptr;
-        if (!heroine || !heroine->ActiveInHierarchy()) return Failed(line, "the heroine is not in play");
-        if (command == "enter") {
-            // Into the middle of the target's volume; the next physics steps report the entry.
-            const Collider* volume = target->GetComponent<Collider>();
-            const Vector3 centre = volume ? target->transform.TransformPoint(volume->center) : target->transform.Position();
-            heroine->transform.SetPosition(centre);
-            for (int i = 0; i < 3; ++i) Frame();
-            return {};
-        }
-        const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
-        if (!controller) return Failed(line, "the heroine has no controller");
-        if (!Joystick::Active()) return Failed(line, "the heroine is held: no joystick on screen");
-        if (!controller->SetDestination(target->transform.Position()))
-            return Failed(line, "there is no way there on the navigation mesh");
-        constexpr double kPatience = 60;  // seconds of game clock
-        const double until = m_engine.GetClock().realtime + kPatience;
-        // The walk also ends when the game takes her out of play on the way (a goal she reached).
-        const auto walking = [&] { return controller && controller->IsActiveAndEnabled() && controller->HasDestination(); };
-        while (walking() && m_engine.GetClock().realtime < until) Frame();
-        if (walking()) {
-            controller->ClearDestination();
-            return Failed(line, fmt::format("the heroine did not get there in {} s", kPatience));
-        }
-        return {};
-    }
-    if (command == "scene") {
-        if (n != 3 || t[1].text != "load") return Malformed(line, "expected: scene load INDEX|NAME");
-        if (m_dry) return {};
-        auto index = Number<int>(t[2].text);
-        const bool accepted = index ? m_engine.LoadScene(*index) : m_engine.LoadScene(t[2].text);
-        if (!accepted) return Failed(line, "no such scene in the build list");
-        Frame();  // the load happens at the end of a frame
-        return {};
-    }
-    if (command == "prefs") {
-        if (n < 5 || t[1].text != "set") return Malformed(line, "expected: prefs set KEY int|float|string VALUE");
-        const std::string& key = t[2].text;
-        const std::string& type = t[3].text;
-        const std::string value = line.Rest(4);
-        const std::optional<int> whole = type == "int" && n == 5 ? Number<int>(value) : std::nullopt;
-        const std::optional<float> real = type == "float" && n == 5 ? Number<float>(value) : std::nullopt;
-        if (type == "int" && !whole) return Malformed(line, "VALUE must be a whole number");
-        if (type == "float" && !real) return Malformed(line, "VALUE must be a number");
-        if (type != "int" && type != "float" && type != "string")
-            return Malformed(line, "the type must be int, float or string");
-        if (m_dry) return {};
-        PrefsStore* prefs = m_engine.Prefs();
-        if (!prefs) return Failed(line, "the game runs without a preference store");
-        if (whole) prefs->SetInt(key, *whole);
-        else if (real) prefs->SetFloat(key, *real);
-        else prefs->SetString(key, value);
-        return {};
-    }
-    if (command == "screenshot") {
-        const std::string name = n == 2 ? t[1].text : "";
-        const bool plain = !name.empty() && name.front() != '.' && std::ranges::all_of(name, [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
-        });
-        if (!plain) return Malformed(line, "expected: screenshot NAME (letters, digits, '-', '_' and '.')");
-        if (m_dry) return {};
-        if (!onScreenshot) {
-            m_out << fmt::format("screenshot {}: no window\n", name);
-            return {};
-        }
-        try {
-            onScreenshot(name);
-        } catch (const std::exception& e) {
-            return Failed(line, e.what());
-        }
-        return {};
-    }
-    if (command == "print") return Print(line);
-    if (command == "expect") return Expect(line);
-    return Malformed(line, "unknown command");
-}
-
-DriverResult Driver::AppPlayer(const Line& line) {
-    const auto& t = line.tokens;
-    if (t[1].text == "tracking") {
-        // The player's answer to the tracking prompt.
-        if (t.size() != 3) return Malformed(line, "expected: app tracking RESULT");
-        if (!m_dry) TrackingPrompt::Current().Answer(t[2].text);
-        return {};
-    }
-    // The player leaves, the wall clock moves on while no frame runs, and the player returns.
-    const auto seconds = t.size() == 3 ? Seconds(t[2].text) : std::nullopt;
-    if (!seconds) return Malformed(line, fmt::format("expected: app away SECONDS ({})", kSecondsRange));
-    if (m_dry) return {};
-    if (m_engine.Paused(PauseReason::Player)) return Failed(line, "the player is away already (app resume first)");
-    m_engine.SetFocused(false);
-    m_engine.SetPaused(true);
-    m_engine.AdvanceWallClock(*seconds);
-    m_engine.SetPaused(false);
-    m_engine.SetFocused(true);
-    return {};
-}
-
 void Driver::PrintNotifications() const {
     const LocalNotifications& notifications = m_engine.Service<LocalNotifications>();
     m_out << fmt::format("notifications: {} scheduled, {} delivered\n", notifications.Scheduled().size(),
@@ -508,34 +273,6 @@ void Driver::PrintMemory() const {
                          profile.empty() ? 0 : rotated(profile / "analytics.jsonl"));
 }
 
-DriverResult Driver::Call(const Line& line) {
-    const auto& t = line.tokens;
-    if (t.size() < 3) return Malformed(line, "expected: call PATH Component.Method [ARG]");
-    const std::string& target = t[2].text;
-    const std::size_t dot = target.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
-        return Malformed(line, "expected Component.Method");
-    const std::string type = target.substr(0, dot);
-    const std::string method = target.substr(dot + 1);
-    // The argument is checked against the method as its type declares it.
-    const TypeInfoBase* described = FindComponentType(type);
-    const MethodInfo* info = described ? described->FindMethod(method) : nullptr;
-    std::optional<MethodArg> arg = info ? ParseMethodArg(info->arg, line.Rest(3)) : std::nullopt;
-    if (info && !arg)
-        return Malformed(line, fmt::format("{}.{} takes {}", type, method,
-                                           info->arg == ArgKind::None ? "no argument" : "another argument"));
-    if (m_dry) return {};
-    GameObject* object = Object(t[1].text);
-    if (!object) return Failed(line, Missing(t[1].text));
-    Behaviour* component = nullptr;
-    for (const auto& c : object->Components())
-        if (c->Type().name == type) component = c.get();
-    if (!component) return Failed(line, fmt::format("the object has no {}", type));
-    if (!info) return Failed(line, fmt::format("{} has no method {} callable by name", type, method));
-    m_engine.Guard([&] { info->call(*component, *arg); });
-    return {};
-}
-
 std::string Driver::PrefText(const std::string& key) const {
     const PrefsStore* prefs = m_engine.Prefs();
     const auto value = prefs ? prefs->Get(key) : std::nullopt;
@@ -553,164 +290,26 @@ std::string Driver::PrefText(const std::string& key) const {
 
 const Text* Driver::Label(const GameObject& object) { return object.GetComponent<Text>(); }
 
-DriverResult Driver::Drag(const Line& line) {
-    const auto& t = line.tokens;
-    float v[4] = {};
-    double seconds = -1;
-    bool numbers = t.size() == 6;
-    for (std::size_t i = 0; i < 4 && numbers; ++i) {
-        const auto number = Number<float>(t[i + 1].text);
-        numbers = number.has_value();
-        v[i] = number.value_or(0);
-    }
-    if (numbers) seconds = Seconds(t[5].text).value_or(-1);
-    if (!numbers || !(seconds >= 0) || !std::isfinite(v[0] + v[1] + v[2] + v[3]))
-        return Malformed(line, fmt::format("expected: drag X1 Y1 X2 Y2 SECONDS (screen pixels; {} of game time)",
-                                           kSecondsRange));
-    if (m_dry) return {};
-    if (seconds > 0 && m_engine.GetClock().timeScale == 0) return Failed(line, "game time is stopped (timescale 0)");
-    // Finger 0 down at the start, along the straight line by game time, up at the end.
-    const Vector2 from(v[0], v[1]);
-    const Vector2 to(v[2], v[3]);
-    InputState& input = m_engine.Service<InputState>();
-    input.TouchDown(0, from);
-    Frame();
-    const Engine::Clock& clock = m_engine.GetClock();
-    const double start = clock.time;
-    for (double done = 0; done < 1;) {
-        // Where the finger is at the game time of the coming frame.
-        const double next = clock.time + std::min(m_frame * clock.timeScale, clock.maximumDeltaTime);
-        done = seconds > 0 ? std::min(1.0, (next - start) / seconds + 1e-9) : 1.0;
-        input.TouchMove(0, from + (to - from) * static_cast<float>(done));
-        Frame();
-    }
-    input.TouchUp(0, to);
-    Frame();
-    return {};
-}
-
 void Driver::PrintTree(const GameObject& object, int depth) const {
     m_out << fmt::format("{:{}}{}{}\n", "", depth * 2, object.Name(), object.ActiveSelf() ? "" : " (inactive)");
     for (const auto& child : object.transform.Children()) PrintTree(*child, depth + 1);
 }
 
-DriverResult Driver::Print(const Line& line) {
-    const auto& t = line.tokens;
-    const std::string what = t.size() > 1 ? t[1].text : "";
-    const bool known = ((what == "log" || what == "state" || what == "events" || what == "audio" || what == "ads" ||
-                         what == "notifications" || what == "memory") &&
-                        t.size() == 2) ||
-                       ((what == "prefs" || what == "text" || what == "value" || what == "active" || what == "find" ||
-                         what == "calls") &&
-                        t.size() == 3);
-    if (!known)
-        return Malformed(line, "expected: print log|state|audio|events|ads|notifications|memory|prefs KEY|text PATH|"
-                               "value PATH|active PATH|find TYPE|calls PATH");
-    if (m_dry) return {};
-    if (what == "memory") {
-        PrintMemory();
-        return {};
-    }
-    if (what == "notifications") {
-        PrintNotifications();
-        return {};
-    }
-    if (what == "log") {
-        Log::ForEach([this](const LogEntry& e) {
-            m_out << Log::Format(e) << '\n';
-            return true;
-        });
-        return {};
-    }
-    if (what == "state") {
-        const Engine::Clock& c = m_engine.GetClock();
-        m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}{}\n",
-                             m_engine.ActiveSceneIndex(), m_engine.ActiveSceneName(), c.frameCount, c.time,
-                             c.realtime, c.timeScale, m_engine.Paused() ? ", app paused" : "");
-        for (const auto& root : m_engine.Roots()) PrintTree(*root, 1);
-        return {};
-    }
-    if (what == "prefs") {
-        m_out << fmt::format("prefs {} = {}\n", t[2].text, PrefText(t[2].text));
-        return {};
-    }
-    if (what == "events") {
-        bool any = false;
-        m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
-            m_out << e.ToJsonLine() << '\n';
-            return any = true;
-        });
-        if (!any) m_out << "events: none sent\n";
-        return {};
-    }
-    if (what == "audio") {
-        m_engine.ForEachObject([&](GameObject& object) {
-            for (const AudioSource* source : object.GetComponents<AudioSource>()) {
-                const std::string clip = source->clip ? source->clip.Path() : "(no clip)";
-                if (source->IsPlaying())
-                    m_out << fmt::format("audio {}: {} at {:.2f} of {:.2f} s, volume {}{}\n", object.Path(), clip,
-                                         source->PlayPosition(), source->clip->length, source->volume,
-                                         source->loop ? ", looping" : "");
-                else
-                    m_out << fmt::format("audio {}: {}, stopped\n", object.Path(), clip);
-            }
-            return true;
-        });
-        if (AudioOutput* output = m_engine.Service<Audio>().Output())
-            m_out << fmt::format("audio output: {}, {} frames mixed\n", output->Describe(),
-                                 output->GetMixer().FramesMixed());
-        return {};
-    }
-    if (what == "ads") {
-        PrintAds();
-        return {};
-    }
-    if (what == "find") {
-        // Every object holding a component of the type, active or not, in hierarchy order.
-        const TypeInfoBase* type = FindComponentType(t[2].text);
-        if (!type) return Failed(line, fmt::format("no component type {} is registered", t[2].text));
-        bool any = false;
-        m_engine.ForEachObject([&](GameObject& object) {
-            for (const auto& c : object.Components()) {
-                if (&c->Type() != type) continue;
-                m_out << fmt::format("find {}: {} ({})\n", t[2].text, object.Path(),
-                                     object.ActiveInHierarchy() ? "active" : "inactive");
-                any = true;
-                break;
-            }
-            return true;
-        });
-        if (!any) m_out << fmt::format("find {}: none\n", t[2].text);
-        return {};
-    }
-    GameObject* object = Object(t[2].text);
-    if (!object) return Failed(line, Missing(t[2].text));
-    if (what == "text") {
-        const Text* label = Label(*object);
-        if (!label) return Failed(line, "the object has no Text label");
-        m_out << fmt::format("text {} = {}\n", t[2].text, Quote(label->text));
-    } else if (what == "value") {
-        // A bar's reading: a slider's value, or an image's fill.
-        if (const auto* slider = object->GetComponent<Slider>())
-            m_out << fmt::format("value {} = {:.3f}\n", t[2].text, slider->value());
-        else if (const auto* image = object->GetComponent<Image>())
-            m_out << fmt::format("value {} = {:.3f}\n", t[2].text, image->fillAmount());
-        else
-            return Failed(line, "the object has no Slider or Image");
-    } else if (what == "active") {
-        m_out << fmt::format("active {} = {}\n", t[2].text, object->ActiveInHierarchy());
-    } else {
-        for (const auto& c : object->Components()) {
-            std::string methods;
-            for (const MethodInfo& m : c->Type().methods) {
-                static constexpr const char* kArgs[] = {"", "bool", "int", "float", "string"};
-                methods += fmt::format("{}{}({})", methods.empty() ? "" : ", ", m.name, kArgs[static_cast<int>(m.arg)]);
-            }
-            m_out << fmt::format("calls {} {}: {}\n", t[2].text, c->Type().name, methods.empty() ? "none" : methods);
+void Driver::PrintAudio() const {
+    m_engine.ForEachObject([&](GameObject& object) {
+        for (const AudioSource* source : object.GetComponents<AudioSource>()) {
+            const std::string clip = source->clip ? source->clip.Path() : "(no clip)";
+            if (source->IsPlaying())
+                m_out << fmt::format("audio {}: {} at {:.2f} of {:.2f} s, volume {}{}\n", object.Path(), clip,
+                                     source->PlayPosition(), source->clip->length, source->volume,
+                                     source->loop ? ", looping" : "");
+            else m_out << fmt::format("audio {}: {}, stopped\n", object.Path(), clip);
         }
-        if (object->Components().empty()) m_out << fmt::format("calls {}: no components\n", t[2].text);
-    }
-    return {};
+        return true;
+    });
+    if (AudioOutput* output = m_engine.Service<Audio>().Output())
+        m_out << fmt::format("audio output: {}, {} frames mixed\n", output->Describe(),
+                             output->GetMixer().FramesMixed());
 }
 
 void Driver::PrintAds() const {
@@ -744,80 +343,684 @@ void Driver::PrintAds() const {
                              ad.loading ? "loading" : ad.loaded ? "loaded" : "not loaded", ad.onScreen ? ", on screen" : "");
 }
 
-DriverResult Driver::Expect(const Line& line) {
-    const auto& t = line.tokens;
-    const std::string what = t.size() > 1 ? t[1].text : "";
-    if ((what == "log" || what == "nolog") && t.size() >= 3) {
-        if (m_dry) return {};
-        const std::string text = line.Rest(2);
-        std::optional<LogEntry> found;
-        Log::ForEach([&](const LogEntry& e) {
-            if (e.text.find(text) != std::string::npos) found = e;
-            return !found;
-        });
-        if (what == "log" && !found) return Failed(line, "no log line contains " + Quote(text));
-        if (what == "nolog" && found) return Failed(line, "logged: " + Log::Format(*found));
+// The commands. Each reads its words when the script is checked and leaves a step that runs
+// them; the usage messages of the commands that share a first word name all of its forms.
+namespace {
+
+constexpr std::string_view kAdUsage =
+    "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS";
+constexpr std::string_view kAppUsage = "expected: app pause|resume|focus on|off|lowmemory|away SECONDS|tracking RESULT";
+constexpr std::string_view kPrintUsage =
+    "expected: print log|state|audio|events|ads|notifications|memory|prefs KEY|text PATH|value PATH|active PATH|"
+    "find TYPE|calls PATH";
+constexpr std::string_view kExpectUsage =
+    "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | timescale VALUE | prefs KEY "
+    "VALUE | event NAME [KEY=VALUE...]";
+
+// The first words that only begin commands, with the message for a line that matches none of them.
+constexpr std::pair<std::string_view, std::string_view> kGroups[] = {
+    {"ad", kAdUsage}, {"app", kAppUsage}, {"print", kPrintUsage}, {"expect", kExpectUsage}};
+
+}  // namespace
+
+std::span<const Driver::Command> Driver::Commands() {
+    using L = const Line&;
+    // A command of `words` words and nothing after them: a print that only writes.
+    static const auto printing = [](L line, Step& step, std::size_t words, auto print) -> DriverResult {
+        if (line.tokens.size() != words) return Malformed(line, kPrintUsage);
+        step = [print](Driver& d, L l) -> DriverResult { return print(d, l); };
         return {};
-    }
-    if (what == "text" && t.size() >= 4) {
-        if (m_dry) return {};
-        GameObject* object = Object(t[2].text);
-        if (!object) return Failed(line, Missing(t[2].text));
-        const Text* label = Label(*object);
-        if (!label) return Failed(line, "the object has no Text label");
-        if (label->text != line.Rest(3)) return Failed(line, "found " + Quote(label->text));
+    };
+    // `print what PATH`: the object at PATH, found when the line runs.
+    static const auto printingObject = [](L line, Step& step, auto print) -> DriverResult {
+        if (line.tokens.size() != 3) return Malformed(line, kPrintUsage);
+        step = [print](Driver& d, L l) -> DriverResult {
+            GameObject* object = d.Object(l.tokens[2].text);
+            if (!object) return Failed(l, Missing(l.tokens[2].text));
+            return print(d, l, *object);
+        };
         return {};
-    }
-    if (what == "timescale" && t.size() == 3) {
+    };
+
+    static const Command commands[] = {
+        {"run", "run SECONDS",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 2) return Malformed(line, "expected: run SECONDS");
+             const auto seconds = Seconds(line.tokens[1].text);
+             if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
+             step = [s = *seconds](Driver& d, L) -> DriverResult {
+                 RunFrames(d.m_engine, s, d.m_frame);
+                 return {};
+             };
+             return {};
+         }},
+        {"frames", "frames N",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 2) return Malformed(line, "expected: frames N");
+             const auto frames = Count(line.tokens[1].text);
+             if (!frames) return Malformed(line, fmt::format("N must be {}", kCountRange));
+             step = [n = *frames](Driver& d, L) -> DriverResult {
+                 for (int f = 0; f < n; ++f) d.Frame();
+                 return {};
+             };
+             return {};
+         }},
+        // The block up to the matching end runs N times; Run does the looping.
+        {"repeat", "repeat N",
+         [](L line, Step&) -> DriverResult {
+             const std::optional<int> count = line.tokens.size() == 2 ? Count(line.tokens[1].text) : std::nullopt;
+             if (!count)
+                 return Malformed(line, fmt::format("expected: repeat N ({}), the block closed by end", kCountRange));
+             return {};
+         }},
+        {"end", "end",
+         [](L line, Step&) -> DriverResult {
+             if (line.tokens.size() != 1) return Malformed(line, "expected: end (closing a repeat block)");
+             return {};
+         }},
+        {"timescale", "timescale [VALUE]",
+         [](L line, Step& step) -> DriverResult {
+             const std::size_t n = line.tokens.size();
+             if (n == 1) {
+                 step = [](Driver& d, L) -> DriverResult {
+                     d.m_out << fmt::format("timescale {} ({} stops held, {} when none)\n",
+                                            d.m_engine.GetClock().timeScale, d.m_engine.TimeStops(),
+                                            d.m_engine.BaseTimeScale());
+                     return {};
+                 };
+                 return {};
+             }
+             const auto scale = n == 2 ? Number<double>(line.tokens[1].text) : std::nullopt;
+             if (!scale || *scale < 0 || !std::isfinite(*scale))
+                 return Malformed(line, "expected: timescale [VALUE >= 0]");
+             step = [s = *scale](Driver& d, L) -> DriverResult {
+                 d.m_engine.SetTimeScale(s);
+                 return {};
+             };
+             return {};
+         }},
+        {"click", "click PATH",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 2) return Malformed(line, "expected: click PATH");
+             step = [](Driver& d, L l) -> DriverResult {
+                 GameObject* object = d.Object(l.tokens[1].text);
+                 if (!object) return Failed(l, Missing(l.tokens[1].text));
+                 auto* button = object->GetComponent<Button>();
+                 if (!button) return Failed(l, "the object has no Button");
+                 bool clicked = false;
+                 d.m_engine.Guard([&] { clicked = button->Click(); });
+                 if (!clicked) return Failed(l, "the button is not interactable or not active");
+                 return {};
+             };
+             return {};
+         }},
+        {"touch", "touch down|move|up X Y",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             const auto x = t.size() == 4 ? Number<float>(t[2].text) : std::nullopt;
+             const auto y = t.size() == 4 ? Number<float>(t[3].text) : std::nullopt;
+             const std::string phase = t.size() > 1 ? t[1].text : "";
+             if (!x || !y || (phase != "down" && phase != "move" && phase != "up"))
+                 return Malformed(line, "expected: touch down|move|up X Y (screen pixels)");
+             step = [phase, position = Vector2(*x, *y)](Driver& d, L) -> DriverResult {
+                 InputState& input = d.m_engine.Service<InputState>();
+                 if (phase == "down") input.TouchDown(0, position);
+                 else if (phase == "move") input.TouchMove(0, position);
+                 else input.TouchUp(0, position);
+                 d.Frame();
+                 return {};
+             };
+             return {};
+         }},
+        {"drag", "drag X1 Y1 X2 Y2 SECONDS", &Driver::ReadDrag},
+        {"key", "key down|up KEY",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             const std::optional<KeyCode> key = t.size() == 3 ? ParseEnum<KeyCode>(t[2].text) : std::nullopt;
+             if (!key || (t[1].text != "down" && t[1].text != "up"))
+                 return Malformed(line, "expected: key down|up KEY (A..Z, Space, UpArrow, ...)");
+             step = [down = t[1].text == "down", k = *key](Driver& d, L) -> DriverResult {
+                 InputState& input = d.m_engine.Service<InputState>();
+                 if (down) input.KeyDown(k);
+                 else input.KeyUp(k);
+                 return {};
+             };
+             return {};
+         }},
+        {"enter", "enter PATH", &Driver::ReadWalk},
+        {"goto", "goto PATH", &Driver::ReadWalk},
+        // The test ad network's behaviour: fill or fail a unit, its latency, how the next show ends.
+        {"ad unit", "ad unit ID fill / ad unit ID fail MESSAGE",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             const std::size_t n = t.size();
+             if (n < 4 || (t[3].text != "fill" && t[3].text != "fail")) return Malformed(line, kAdUsage);
+             const bool fill = t[3].text == "fill";
+             if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
+             if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
+             step = [fill](Driver&, L l) -> DriverResult {
+                 ads::TestAdNetwork::Current().SetUnitFill(l.tokens[2].text, fill, fill ? std::string{} : l.Rest(4));
+                 return {};
+             };
+             return {};
+         }},
+        {"ad latency", "ad latency ID SECONDS",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 4) return Malformed(line, kAdUsage);
+             const auto seconds = Seconds(line.tokens[3].text);
+             if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
+             step = [s = *seconds](Driver&, L l) -> DriverResult {
+                 ads::TestAdNetwork::Current().SetUnitLatency(l.tokens[2].text, s);
+                 return {};
+             };
+             return {};
+         }},
+        {"ad next", "ad next watch|close|fail",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 3) return Malformed(line, kAdUsage);
+             const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(line.tokens[2].text);
+             if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
+             step = [o = *outcome](Driver&, L) -> DriverResult {
+                 ads::TestAdNetwork::Current().SetNextShowOutcome(o);
+                 return {};
+             };
+             return {};
+         }},
+        // As game code asks for ads: the state first, then the controller reacts.
+        {"adstate", "adstate STATE",
+         [](L line, Step& step) -> DriverResult {
+             const auto state =
+                 line.tokens.size() == 2 ? ParseEnum<AdConstants::States>(line.tokens[1].text) : std::nullopt;
+             if (!state) return Malformed(line, "expected: adstate " + EnumMemberList<AdConstants::States>());
+             step = [s = *state](Driver& d, L l) -> DriverResult {
+                 AdController* controller = AdController::instance.Get();
+                 if (!controller) return Failed(l, "there is no ad controller");
+                 AdConstants::currentState = s;
+                 d.m_engine.Guard([&] { controller->ChangeState(); });
+                 return {};
+             };
+             return {};
+         }},
+        // The platform's app notifications: the player switching away and back, low memory.
+        {"app pause|resume", "app pause|resume",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 2) return Malformed(line, kAppUsage);
+             step = [pause = line.tokens[1].text == "pause"](Driver& d, L) -> DriverResult {
+                 d.m_engine.SetPaused(pause);
+                 return {};
+             };
+             return {};
+         }},
+        {"app focus", "app focus on|off",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off")) return Malformed(line, kAppUsage);
+             step = [on = t[2].text == "on"](Driver& d, L) -> DriverResult {
+                 d.m_engine.SetFocused(on);
+                 return {};
+             };
+             return {};
+         }},
+        {"app lowmemory", "app lowmemory",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 2) return Malformed(line, kAppUsage);
+             step = [](Driver& d, L) -> DriverResult {
+                 d.m_engine.Guard([] { Application::RaiseLowMemory(); });
+                 return {};
+             };
+             return {};
+         }},
+        // The player leaves, the wall clock moves on while no frame runs, and the player returns.
+        {"app away", "app away SECONDS",
+         [](L line, Step& step) -> DriverResult {
+             const auto seconds = line.tokens.size() == 3 ? Seconds(line.tokens[2].text) : std::nullopt;
+             if (!seconds) return Malformed(line, fmt::format("expected: app away SECONDS ({})", kSecondsRange));
+             step = [s = *seconds](Driver& d, L l) -> DriverResult {
+                 Engine& engine = d.m_engine;
+                 if (engine.Paused(PauseReason::Player))
+                     return Failed(l, "the player is away already (app resume first)");
+                 engine.SetFocused(false);
+                 engine.SetPaused(true);
+                 engine.AdvanceWallClock(s);
+                 engine.SetPaused(false);
+                 engine.SetFocused(true);
+                 return {};
+             };
+             return {};
+         }},
+        // The player's answer to the tracking prompt.
+        {"app tracking", "app tracking RESULT",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 3) return Malformed(line, "expected: app tracking RESULT");
+             step = [](Driver&, L l) -> DriverResult {
+                 TrackingPrompt::Current().Answer(l.tokens[2].text);
+                 return {};
+             };
+             return {};
+         }},
+        {"call", "call PATH Component.Method [ARG]", &Driver::ReadCall},
+        {"scene", "scene load INDEX|NAME",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 3 || line.tokens[1].text != "load")
+                 return Malformed(line, "expected: scene load INDEX|NAME");
+             step = [](Driver& d, L l) -> DriverResult {
+                 const auto index = Number<int>(l.tokens[2].text);
+                 const bool accepted = index ? d.m_engine.LoadScene(*index) : d.m_engine.LoadScene(l.tokens[2].text);
+                 if (!accepted) return Failed(l, "no such scene in the build list");
+                 d.Frame();  // the load happens at the end of a frame
+                 return {};
+             };
+             return {};
+         }},
+        {"prefs", "prefs set KEY int|float|string VALUE",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             if (t.size() < 5 || t[1].text != "set")
+                 return Malformed(line, "expected: prefs set KEY int|float|string VALUE");
+             const std::string& type = t[3].text;
+             const std::string value = line.Rest(4);
+             const std::optional<int> whole = type == "int" && t.size() == 5 ? Number<int>(value) : std::nullopt;
+             const std::optional<float> real = type == "float" && t.size() == 5 ? Number<float>(value) : std::nullopt;
+             if (type == "int" && !whole) return Malformed(line, "VALUE must be a whole number");
+             if (type == "float" && !real) return Malformed(line, "VALUE must be a number");
+             if (type != "int" && type != "float" && type != "string")
+                 return Malformed(line, "the type must be int, float or string");
+             step = [whole, real, value](Driver& d, L l) -> DriverResult {
+                 PrefsStore* prefs = d.m_engine.Prefs();
+                 if (!prefs) return Failed(l, "the game runs without a preference store");
+                 const std::string& key = l.tokens[2].text;
+                 if (whole) prefs->SetInt(key, *whole);
+                 else if (real) prefs->SetFloat(key, *real);
+                 else prefs->SetString(key, value);
+                 return {};
+             };
+             return {};
+         }},
+        {"print log", "print log",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 Log::ForEach([&](const LogEntry& e) {
+                     d.m_out << Log::Format(e) << '\n';
+                     return true;
+                 });
+                 return {};
+             });
+         }},
+        {"print state", "print state",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 const Engine::Clock& c = d.m_engine.GetClock();
+                 d.m_out << fmt::format("scene {} {}, frame {}, time {:.3f}, real {:.3f}, timescale {}{}\n",
+                                        d.m_engine.ActiveSceneIndex(), d.m_engine.ActiveSceneName(), c.frameCount,
+                                        c.time, c.realtime, c.timeScale, d.m_engine.Paused() ? ", app paused" : "");
+                 for (const auto& root : d.m_engine.Roots()) d.PrintTree(*root, 1);
+                 return {};
+             });
+         }},
+        {"print audio", "print audio",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 d.PrintAudio();
+                 return {};
+             });
+         }},
+        {"print events", "print events",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 bool any = false;
+                 d.m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
+                     d.m_out << e.ToJsonLine() << '\n';
+                     return any = true;
+                 });
+                 if (!any) d.m_out << "events: none sent\n";
+                 return {};
+             });
+         }},
+        {"print ads", "print ads",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 d.PrintAds();
+                 return {};
+             });
+         }},
+        {"print prefs", "print prefs KEY",
+         [](L line, Step& step) {
+             return printing(line, step, 3, [](Driver& d, L l) -> DriverResult {
+                 d.m_out << fmt::format("prefs {} = {}\n", l.tokens[2].text, d.PrefText(l.tokens[2].text));
+                 return {};
+             });
+         }},
+        {"print text", "print text PATH",
+         [](L line, Step& step) {
+             return printingObject(line, step, [](Driver& d, L l, const GameObject& object) -> DriverResult {
+                 const Text* label = Label(object);
+                 if (!label) return Failed(l, "the object has no Text label");
+                 d.m_out << fmt::format("text {} = {}\n", l.tokens[2].text, Quote(label->text));
+                 return {};
+             });
+         }},
+        {"print active", "print active PATH",
+         [](L line, Step& step) {
+             return printingObject(line, step, [](Driver& d, L l, const GameObject& object) -> DriverResult {
+                 d.m_out << fmt::format("active {} = {}\n", l.tokens[2].text, object.ActiveInHierarchy());
+                 return {};
+             });
+         }},
+        // A bar's reading: a slider's value, or an image's fill.
+        {"print value", "print value PATH",
+         [](L line, Step& step) {
+             return printingObject(line, step, [](Driver& d, L l, const GameObject& object) -> DriverResult {
+                 if (const auto* slider = object.GetComponent<Slider>())
+                     d.m_out << fmt::format("value {} = {:.3f}\n", l.tokens[2].text, slider->value());
+                 else if (const auto* image = object.GetComponent<Image>())
+                     d.m_out << fmt::format("value {} = {:.3f}\n", l.tokens[2].text, image->fillAmount());
+                 else return Failed(l, "the object has no Slider or Image");
+                 return {};
+             });
+         }},
+        {"print notifications", "print notifications",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 d.PrintNotifications();
+                 return {};
+             });
+         }},
+        {"print memory", "print memory",
+         [](L line, Step& step) {
+             return printing(line, step, 2, [](Driver& d, L) -> DriverResult {
+                 d.PrintMemory();
+                 return {};
+             });
+         }},
+        // Every object holding a component of the type, active or not, in hierarchy order.
+        {"print find", "print find TYPE",
+         [](L line, Step& step) {
+             return printing(line, step, 3, [](Driver& d, L l) -> DriverResult {
+                 const std::string& name = l.tokens[2].text;
+                 const TypeInfoBase* type = FindComponentType(name);
+                 if (!type) return Failed(l, fmt::format("no component type {} is registered", name));
+                 bool any = false;
+                 d.m_engine.ForEachObject([&](GameObject& object) {
+                     for (const auto& c : object.Components()) {
+                         if (&c->Type() != type) continue;
+                         d.m_out << fmt::format("find {}: {} ({})\n", name, object.Path(),
+                                                object.ActiveInHierarchy() ? "active" : "inactive");
+                         any = true;
+                         break;
+                     }
+                     return true;
+                 });
+                 if (!any) d.m_out << fmt::format("find {}: none\n", name);
+                 return {};
+             });
+         }},
+        {"print calls", "print calls PATH",
+         [](L line, Step& step) {
+             return printingObject(line, step, [](Driver& d, L l, const GameObject& object) -> DriverResult {
+                 for (const auto& c : object.Components()) {
+                     std::string methods;
+                     for (const MethodInfo& m : c->Type().methods) {
+                         static constexpr const char* kArgs[] = {"", "bool", "int", "float", "string"};
+                         methods += fmt::format("{}{}({})", methods.empty() ? "" : ", ", m.name,
+                                                kArgs[static_cast<int>(m.arg)]);
+                     }
+                     d.m_out << fmt::format("calls {} {}: {}\n", l.tokens[2].text, c->Type().name,
+                                            methods.empty() ? "none" : methods);
+                 }
+                 if (object.Components().empty()) d.m_out << fmt::format("calls {}: no components\n", l.tokens[2].text);
+                 return {};
+             });
+         }},
+        {"expect log|nolog", "expect log TEXT / expect nolog TEXT",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() < 3) return Malformed(line, kExpectUsage);
+             step = [present = line.tokens[1].text == "log"](Driver&, L l) -> DriverResult {
+                 const std::string text = l.Rest(2);
+                 std::optional<LogEntry> found;
+                 Log::ForEach([&](const LogEntry& e) {
+                     if (e.text.find(text) != std::string::npos) found = e;
+                     return !found;
+                 });
+                 if (present && !found) return Failed(l, "no log line contains " + Quote(text));
+                 if (!present && found) return Failed(l, "logged: " + Log::Format(*found));
+                 return {};
+             };
+             return {};
+         }},
+        {"expect text", "expect text PATH TEXT",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() < 4) return Malformed(line, kExpectUsage);
+             step = [](Driver& d, L l) -> DriverResult {
+                 GameObject* object = d.Object(l.tokens[2].text);
+                 if (!object) return Failed(l, Missing(l.tokens[2].text));
+                 const Text* label = Label(*object);
+                 if (!label) return Failed(l, "the object has no Text label");
+                 if (label->text != l.Rest(3)) return Failed(l, "found " + Quote(label->text));
+                 return {};
+             };
+             return {};
+         }},
         // The pace in force: 0 while anything holds game time stopped.
-        const auto scale = Number<double>(t[2].text);
-        if (!scale || *scale < 0) return Malformed(line, "expected: expect timescale VALUE (>= 0)");
-        if (m_dry) return {};
-        const Engine::Clock& clock = m_engine.GetClock();
-        if (std::abs(clock.timeScale - *scale) > 1e-9)
-            return Failed(line, fmt::format("found {} ({} stops of game time held)", clock.timeScale, m_engine.TimeStops()));
-        return {};
-    }
-    if (what == "active" && t.size() == 4 && (t[3].text == "true" || t[3].text == "false")) {
-        if (m_dry) return {};
-        GameObject* object = Object(t[2].text);
-        const bool expected = t[3].text == "true";
-        if (!object) return expected ? Failed(line, Missing(t[2].text)) : DriverResult{};
-        if (object->ActiveInHierarchy() != expected)
-            return Failed(line, fmt::format("found {}", object->ActiveInHierarchy()));
-        return {};
-    }
-    if (what == "event" && t.size() >= 3) {
+        {"expect timescale", "expect timescale VALUE",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() != 3) return Malformed(line, kExpectUsage);
+             const auto scale = Number<double>(line.tokens[2].text);
+             if (!scale || *scale < 0) return Malformed(line, "expected: expect timescale VALUE (>= 0)");
+             step = [s = *scale](Driver& d, L l) -> DriverResult {
+                 const Engine::Clock& clock = d.m_engine.GetClock();
+                 if (std::abs(clock.timeScale - s) > 1e-9)
+                     return Failed(l, fmt::format("found {} ({} stops of game time held)", clock.timeScale,
+                                                  d.m_engine.TimeStops()));
+                 return {};
+             };
+             return {};
+         }},
+        {"expect active", "expect active PATH true|false",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             if (t.size() != 4 || (t[3].text != "true" && t[3].text != "false")) return Malformed(line, kExpectUsage);
+             step = [expected = t[3].text == "true"](Driver& d, L l) -> DriverResult {
+                 GameObject* object = d.Object(l.tokens[2].text);
+                 if (!object) return expected ? Failed(l, Missing(l.tokens[2].text)) : DriverResult{};
+                 if (object->ActiveInHierarchy() != expected)
+                     return Failed(l, fmt::format("found {}", object->ActiveInHierarchy()));
+                 return {};
+             };
+             return {};
+         }},
+        {"expect prefs", "expect prefs KEY VALUE",
+         [](L line, Step& step) -> DriverResult {
+             if (line.tokens.size() < 4) return Malformed(line, kExpectUsage);
+             step = [](Driver& d, L l) -> DriverResult {
+                 const std::string found = d.PrefText(l.tokens[2].text);
+                 if (found != l.Rest(3)) return Failed(l, "found " + Quote(found));
+                 return {};
+             };
+             return {};
+         }},
         // NAME, then KEY=VALUE pairs that the same event must carry.
-        std::vector<std::pair<std::string, std::string>> wanted;
-        for (std::size_t i = 3; i < t.size(); ++i) {
-            const std::size_t eq = t[i].text.find('=');
-            if (eq == std::string::npos || eq == 0) return Malformed(line, "expected KEY=VALUE after the event name");
-            wanted.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
+        {"expect event", "expect event NAME [KEY=VALUE...]",
+         [](L line, Step& step) -> DriverResult {
+             const auto& t = line.tokens;
+             if (t.size() < 3) return Malformed(line, kExpectUsage);
+             std::vector<std::pair<std::string, std::string>> wanted;
+             for (std::size_t i = 3; i < t.size(); ++i) {
+                 const std::size_t eq = t[i].text.find('=');
+                 if (eq == std::string::npos || eq == 0)
+                     return Malformed(line, "expected KEY=VALUE after the event name");
+                 wanted.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
+             }
+             step = [wanted = std::move(wanted)](Driver& d, L l) -> DriverResult {
+                 const std::string& name = l.tokens[2].text;
+                 std::string named;  // the events of that name that were sent
+                 bool found = false;
+                 d.m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
+                     if (e.name != name) return true;
+                     bool all = true;
+                     for (const auto& [key, value] : wanted) all = all && e.Text(key) == value;
+                     if (!all) named += (named.empty() ? "" : "; ") + e.ToJsonLine();
+                     return !(found = all);
+                 });
+                 if (found) return {};
+                 return Failed(l,
+                               fmt::format("no such event; {} events sent: {}", name, named.empty() ? "none" : named));
+             };
+             return {};
+         }},
+        {"screenshot", "screenshot NAME",
+         [](L line, Step& step) -> DriverResult {
+             const std::string name = line.tokens.size() == 2 ? line.tokens[1].text : "";
+             const bool plain = !name.empty() && name.front() != '.' && std::ranges::all_of(name, [](char c) {
+                 return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+             });
+             if (!plain) return Malformed(line, "expected: screenshot NAME (letters, digits, '-', '_' and '.')");
+             step = [name](Driver& d, L l) -> DriverResult {
+                 if (!d.onScreenshot) {
+                     d.m_out << fmt::format("screenshot {}: no window\n", name);
+                     return {};
+                 }
+                 try {
+                     d.onScreenshot(name);
+                 } catch (const std::exception& e) {
+                     return Failed(l, e.what());
+                 }
+                 return {};
+             };
+             return {};
+         }},
+    };
+    return commands;
+}
+
+DriverResult Driver::ReadStep(Line& line) {
+    // Each command by its words ("app focus", or "app pause" for "app pause|resume"), built once.
+    static const auto byWords = [] {
+        std::unordered_map<std::string, const Command*> map;
+        for (const Command& command : Commands()) {
+            const std::string_view words = command.words;
+            const std::size_t space = words.rfind(' ');
+            const std::string_view head = space == std::string_view::npos ? "" : words.substr(0, space + 1);
+            std::string_view last = words.substr(head.size());
+            for (std::size_t bar; !last.empty(); last = bar == std::string_view::npos ? "" : last.substr(bar + 1)) {
+                bar = last.find('|');
+                map.emplace(std::string(head) + std::string(last.substr(0, bar)), &command);
+            }
         }
-        if (m_dry) return {};
-        std::string named;  // the events of that name that were sent
-        bool found = false;
-        m_engine.Service<AnalyticsRecorder>().ForEach([&](const AnalyticsEvent& e) {
-            if (e.name != t[2].text) return true;
-            bool all = true;
-            for (const auto& [key, value] : wanted) all = all && e.Text(key) == value;
-            if (!all) named += (named.empty() ? "" : "; ") + e.ToJsonLine();
-            return !(found = all);
-        });
-        if (found) return {};
-        return Failed(line, fmt::format("no such event; {} events sent: {}", t[2].text, named.empty() ? "none" : named));
-    }
-    if (what == "prefs" && t.size() >= 4) {
-        if (m_dry) return {};
-        const std::string expected = line.Rest(3);
-        const std::string found = PrefText(t[2].text);
-        if (found != expected) return Failed(line, "found " + Quote(found));
+        return map;
+    }();
+    const auto& t = line.tokens;
+    auto found = t.size() > 1 ? byWords.find(t[0].text + " " + t[1].text) : byWords.end();
+    if (found == byWords.end()) found = byWords.find(t[0].text);
+    if (found != byWords.end()) return found->second->read(line, line.step);
+    for (const auto& [word, usage] : kGroups)
+        if (t[0].text == word) return Malformed(line, usage);
+    return Malformed(line, "unknown command");
+}
+
+DriverResult Driver::ReadWalk(const Line& line, Step& step) {
+    const std::string& command = line.tokens[0].text;
+    if (line.tokens.size() != 2) return Malformed(line, "expected: " + command + " PATH");
+    step = [enter = command == "enter"](Driver& d, const Line& l) -> DriverResult {
+        GameObject* target = d.Object(l.tokens[1].text);
+        if (!target) return Failed(l, Missing(l.tokens[1].text));
+        const ThirdPersonGameController* game = ThirdPersonGameController::Instance.Get();
+        GameObject* heroine = game ? game->currentPlayer.Get() : nullptr;
+        if (!heroine || !heroine->ActiveInHierarchy()) return Failed(l, "the heroine is not in play");
+        if (enter) {
+            // Into the middle of the target's volume; the next physics steps report the entry.
+            const Collider* volume = target->GetComponent<Collider>();
+            const Vector3 centre =
+                volume ? target->transform.TransformPoint(volume->center) : target->transform.Position();
+            heroine->transform.SetPosition(centre);
+            for (int i = 0; i < 3; ++i) d.Frame();
+            return {};
+        }
+        const Ref<ThirdPersonController> controller = heroine->GetComponent<ThirdPersonController>();
+        if (!controller) return Failed(l, "the heroine has no controller");
+        if (!Joystick::Active()) return Failed(l, "the heroine is held: no joystick on screen");
+        if (!controller->SetDestination(target->transform.Position()))
+            return Failed(l, "there is no way there on the navigation mesh");
+        constexpr double kPatience = 60;  // seconds of game clock
+        const double until = d.m_engine.GetClock().realtime + kPatience;
+        // The walk also ends when the game takes her out of play on the way (a goal she reached).
+        const auto walking = [&] {
+            return controller && controller->IsActiveAndEnabled() && controller->HasDestination();
+        };
+        while (walking() && d.m_engine.GetClock().realtime < until) d.Frame();
+        if (walking()) {
+            controller->ClearDestination();
+            return Failed(l, fmt::format("the heroine did not get there in {} s", kPatience));
+        }
         return {};
+    };
+    return {};
+}
+
+DriverResult Driver::ReadCall(const Line& line, Step& step) {
+    const auto& t = line.tokens;
+    if (t.size() < 3) return Malformed(line, "expected: call PATH Component.Method [ARG]");
+    const std::string& target = t[2].text;
+    const std::size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        return Malformed(line, "expected Component.Method");
+    std::string type = target.substr(0, dot);
+    std::string method = target.substr(dot + 1);
+    // The argument is checked against the method as its type declares it.
+    const TypeInfoBase* described = FindComponentType(type);
+    const MethodInfo* info = described ? described->FindMethod(method) : nullptr;
+    std::optional<MethodArg> arg = info ? ParseMethodArg(info->arg, line.Rest(3)) : std::nullopt;
+    if (info && !arg)
+        return Malformed(line, fmt::format("{}.{} takes {}", type, method,
+                                           info->arg == ArgKind::None ? "no argument" : "another argument"));
+    step = [type = std::move(type), method = std::move(method), info, arg](Driver& d, const Line& l) -> DriverResult {
+        GameObject* object = d.Object(l.tokens[1].text);
+        if (!object) return Failed(l, Missing(l.tokens[1].text));
+        Behaviour* component = nullptr;
+        for (const auto& c : object->Components())
+            if (c->Type().name == type) component = c.get();
+        if (!component) return Failed(l, fmt::format("the object has no {}", type));
+        if (!info) return Failed(l, fmt::format("{} has no method {} callable by name", type, method));
+        d.m_engine.Guard([&] { info->call(*component, *arg); });
+        return {};
+    };
+    return {};
+}
+
+DriverResult Driver::ReadDrag(const Line& line, Step& step) {
+    const auto& t = line.tokens;
+    float v[4] = {};
+    double seconds = -1;
+    bool numbers = t.size() == 6;
+    for (std::size_t i = 0; i < 4 && numbers; ++i) {
+        const auto number = Number<float>(t[i + 1].text);
+        numbers = number.has_value();
+        v[i] = number.value_or(0);
     }
-    return Malformed(line,
-                     "expected: expect log TEXT | nolog TEXT | text PATH TEXT | active PATH true|false | timescale VALUE | prefs KEY VALUE | "
-                     "event NAME [KEY=VALUE...]");
+    if (numbers) seconds = Seconds(t[5].text).value_or(-1);
+    if (!numbers || !(seconds >= 0) || !std::isfinite(v[0] + v[1] + v[2] + v[3]))
+        return Malformed(
+            line, fmt::format("expected: drag X1 Y1 X2 Y2 SECONDS (screen pixels; {} of game time)", kSecondsRange));
+    step = [from = Vector2(v[0], v[1]), to = Vector2(v[2], v[3]), seconds](Driver& d, const Line& l) -> DriverResult {
+        Engine& engine = d.m_engine;
+        if (seconds > 0 && engine.GetClock().timeScale == 0) return Failed(l, "game time is stopped (timescale 0)");
+        // Finger 0 down at the start, along the straight line by game time, up at the end.
+        InputState& input = engine.Service<InputState>();
+        input.TouchDown(0, from);
+        d.Frame();
+        const Engine::Clock& clock = engine.GetClock();
+        const double start = clock.time;
+        for (double done = 0; done < 1;) {
+            // Where the finger is at the game time of the coming frame.
+            const double next = clock.time + std::min(d.m_frame * clock.timeScale, clock.maximumDeltaTime);
+            done = seconds > 0 ? std::min(1.0, (next - start) / seconds + 1e-9) : 1.0;
+            input.TouchMove(0, from + (to - from) * static_cast<float>(done));
+            d.Frame();
+        }
+        input.TouchUp(0, to);
+        d.Frame();
+        return {};
+    };
+    return {};
 }
 
 }  // namespace kiko::app

@@ -8,6 +8,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,22 @@ public:
     /// with status 1. Unset, every line runs.
     std::function<bool()> keepGoing;
 
-private:
+    /// One command of the language: the words a line starts with (the last of them may list
+    /// alternatives, "app pause|resume"), its forms as docs/scenarios.md writes them (several
+    /// joined by " / "), and how it reads a line's words into the step that runs it. The check
+    /// pass reads every line; the run pass runs the steps read.
+    struct Line;
+    using Step = std::function<DriverResult(Driver&, const Line&)>;
+    struct Command {
+        std::string_view words;
+        std::string_view forms;
+        /// Sets `step` (left empty by the block lines, which Run plays itself) or says why the
+        /// line is malformed (status 2).
+        DriverResult (*read)(const Line& line, Step& step);
+    };
+    /// Every command, in the order of the language's table.
+    [[nodiscard]] static std::span<const Command> Commands();
+
     struct Token {
         std::string text;
         std::size_t begin;  // offset of the token in the line
@@ -53,27 +69,29 @@ private:
         int number;
         /// For `repeat`, the index of its `end` in the script's lines; for `end`, of its `repeat`.
         std::size_t partner = 0;
+        Step step;
         /// The rest of the line from token `index`: a single quoted token unquoted, else raw text.
         [[nodiscard]] std::string Rest(std::size_t index) const;
     };
 
-    /// Reads the script into `lines` and checks each (and that every `repeat` has its `end`); a
-    /// malformed line is status 2.
+private:
+    /// Reads the script into `lines` and reads each into its step (and checks that every
+    /// `repeat` has its `end`); a malformed line is status 2.
     DriverResult Read(std::istream& script, std::vector<Line>& lines);
-    /// Pairs `repeat` and `end` lines while the dry pass reaches them; a malformed pairing is status 2.
+    /// Pairs `repeat` and `end` lines; a malformed pairing is status 2.
     static DriverResult PairBlocks(std::vector<Line>& lines, std::size_t index, std::vector<std::size_t>& open);
     /// Splits a line into words; a malformed line is status 2.
-    static DriverResult Tokenize(std::string_view text, int number, Line& line);
-    DriverResult Execute(const Line& line);
-    DriverResult Print(const Line& line);
-    DriverResult Expect(const Line& line);
-    DriverResult Call(const Line& line);
+    static DriverResult Tokenize(std::string_view raw, int number, Line& line);
+    /// Finds the line's command and reads the line with it.
+    static DriverResult ReadStep(Line& line);
+    static DriverResult ReadWalk(const Line& line, Step& step);
+    static DriverResult ReadCall(const Line& line, Step& step);
+    static DriverResult ReadDrag(const Line& line, Step& step);
+    /// Status 3 when the line just run met bad game data.
     DriverResult CheckData(const Line& line);
-    DriverResult Drag(const Line& line);
-    /// What the player does outside the game: `app away SECONDS`, `app tracking RESULT`.
-    DriverResult AppPlayer(const Line& line);
     void PrintNotifications() const;
     void PrintMemory() const;
+    void PrintAudio() const;
     void Frame();
     /// The object at PATH: a slash path from a root, or @Type for the first active object holding
     /// a component of registered type Type, optionally followed by a path below it.
@@ -92,7 +110,6 @@ private:
     double m_frame;
     std::ostream& m_out;
     std::size_t m_dataErrorsSeen = 0;
-    bool m_dry = false;  // checking lines only: commands return before they act
 };
 
 }  // namespace kiko::app

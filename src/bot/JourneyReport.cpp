@@ -1,9 +1,9 @@
 #include "bot/JourneyReport.h"
 
 #include "game/CharactercutsomizationManager.h"
-#include "game/GameConstants.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "shared/GameConstants.h"
 
 #include <fmt/format.h>
 

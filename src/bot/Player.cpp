@@ -5,7 +5,6 @@
 
 #include "ads/CrossPromoManager.h"
 #include "ads/CrossPromotionDialog.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "motion/MapMarker.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shared/GameConstants.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "economy/SettingsManager.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "shared/GameConstants.h"
 #include "story/UIStoryTeller.h"
 
 namespace kiko {

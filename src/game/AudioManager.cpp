@@ -1,8 +1,10 @@
 #include "game/AudioManager.h"
 
-#include "game/GameConstants.h"
+#include "ads/AdHooks.h"
+#include "motion/ThrowControl.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
-#include "story/UIStoryTeller.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 
@@ -71,7 +73,7 @@ void AudioManager::PlaySound(const Clip& clip) {
 }
 
 void AudioManager::Keystroke() {
-    if (UIStoryTeller::GetTyping() == 1) PlayCopy(Type, 0.6f);
+    if (GameConstants::GetTyping() == 1) PlayCopy(Type, 0.6f);
 }
 
 void AudioManager::KicKFightingSounds(const Clip& clip) { PlayCopy(clip, 1.0f); }
@@ -89,5 +91,25 @@ void AudioManager::PlayCopy(const Clip& clip, float volume) {
 }
 
 KIKO_COMPONENT(AudioManager);
+
+// The ad plug-in stops and restarts the background music around its full-screen ads.
+KIKO_AT_APP_START([] {
+    AdHooks::stopMusic = [] {
+        if (AudioManager* audio = AudioManager::Instance.Get()) audio->StopBgMusic();
+    };
+    AdHooks::playMusic = [] {
+        if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayBGMusic();
+    };
+});
+
+// The stone throw's sound, and the bird's after it when it hits.
+KIKO_AT_APP_START([] {
+    ThrowControl::onThrow = [](bool hit) {
+        AudioManager* audio = AudioManager::Instance.Get();
+        if (!audio) return;
+        audio->PlaySound(audio->ThrowRock);
+        if (hit) audio->PlaySound(audio->SuccsfullyHitTheBird);
+    };
+});
 
 }  // namespace kiko

@@ -2,12 +2,12 @@
 
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/HeaderListener.h"
 #include "game/MainMenumanager.h"
 #include "game/MenuManager.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
+#include "shared/GameConstants.h"
 
 #include <fmt/format.h>
 

@@ -2,11 +2,11 @@
 // air, and if the level's object went missing while she stands on the ground, the level is
 // brought back with the HUD.
 
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

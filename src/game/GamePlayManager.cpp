@@ -2,15 +2,11 @@
 
 #include "analytics/QuonAnalysisManager.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
-#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "game/PlayerManager.h"
-#include "levels/KIckBoxingHudManager.h"
-#include "levels/Level5.h"
-#include "levels/LevelSteps.h"
-#include "levels/Level7.h"
 #include "platform/engine/Engine.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 #include <algorithm>
 
@@ -97,10 +93,7 @@ void GamePlayManager::EnableController(const Ref<Transform>& t) {
 }
 
 void GamePlayManager::ShowFighters(const LevelRecord& record) {
-    auto* hud = KickBoxingHud->GetComponent<KIckBoxingHudManager>();
-    if (!hud) throw MissingReference("KickBoxingHud has no KIckBoxingHudManager");
-    hud->PlayerNameText->text = record.fighters.player;
-    hud->OpponentNameText->text = record.fighters.opponent;
+    if (showFighters) showFighters(*KickBoxingHud, record);
 }
 
 GameObject& GamePlayManager::PlayHud() const {
@@ -128,28 +121,22 @@ void GamePlayManager::PauseButtonClicked() {
 }
 
 void GamePlayManager::throwButtonClicked() {
-    levels::PlayerAnimator().SetBool("FeedFish", true);
+    if (fishFoodThrown) fishFoodThrown(false);
     StartRoutine(Throw());
 }
 
 Routine GamePlayManager::Throw() {
     co_await WaitForSeconds(1);
     AudioManager::Instance->PlaySound(AudioManager::Instance->WaterSplash);
-    levels::PlayerAnimator().SetBool("FeedFish", false);
-    Level5& level = *Level5::Instance;
-    level.CurrentState = Level5::States::HuntFishes;
-    level.FisheHuntingPostion->SetActive(true);
+    if (fishFoodThrown) fishFoodThrown(true);
     PlayerManager::Instance->Level5FishFood->SetActive(false);
-    levels::SetActive({level.ThrowFishFood, level.Fishes}, true);
-    level.FeedFish->SetActive(false);
-    levels::ShowObjective("CATCH THE FISH NOW.");
     ThowFishFood->SetActive(false);
-    levels::SetActive({JoyStick, Jump}, true);
+    for (const Ref<GameObject>& control : {JoyStick, Jump}) control->SetActive(true);
 }
 
-void GamePlayManager::UpdateLives() {
+void GamePlayManager::UpdateLives(int lives) {
     for (const Ref<GameObject>& icon : Lives) icon->SetActive(false);
-    const int lives = std::clamp(Level7::Instance->lives, 0, static_cast<int>(Lives.size()));
+    lives = std::clamp(lives, 0, static_cast<int>(Lives.size()));
     for (int i = 0; i < lives; ++i) Lives[static_cast<std::size_t>(i)]->SetActive(true);
 }
 

@@ -3,12 +3,13 @@
 // level's start point with the right HUD, pauses the game, and holds the scene's shared HUD
 // pieces, cameras and controls that level scripts switch.
 
-#include "game/LevelCatalogue.h"
 #include "game/SpawnPoints.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Text.h"
+#include "shared/LevelCatalogue.h"
 
+#include <functional>
 #include <vector>
 
 namespace kiko {
@@ -41,6 +42,11 @@ public:
     Ref<GameObject> SprintButton;
     Ref<GameObject> KickBoxingPause;
     static inline Ref<GamePlayManager> Instance;
+    /// What the gameplay scene asks of the levels above this folder, filled at every engine's
+    /// start: the fighters' names on the fight HUD (`hud` is KickBoxingHud), and the fish level's
+    /// part of the food's throw (`landed`: false as the heroine throws, true as the food lands).
+    static inline std::function<void(GameObject& hud, const LevelRecord& record)> showFighters;
+    static inline std::function<void(bool landed)> fishFoodThrown;
     Ref<GameObject> PauseButton;
     Ref<GameObject> ThowFishFood;
 
@@ -60,8 +66,8 @@ public:
     void throwButtonClicked();
     /// The throw's second half, 1 s of game time after the button.
     Routine Throw();
-    /// Shows the first `Level7.Instance.lives` icons of `Lives` and hides the others.
-    void UpdateLives();
+    /// Shows the first `lives` icons of `Lives` (the bridge run's lives left) and hides the others.
+    void UpdateLives(int lives);
 
     /// The HUD the stored level plays on: the fight HUD for a fight, else the walking HUD.
     [[nodiscard]] GameObject& PlayHud() const;

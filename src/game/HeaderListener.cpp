@@ -1,7 +1,7 @@
 #include "game/HeaderListener.h"
 
-#include "game/GameConstants.h"
 #include "game/RoyalItemDisplayer.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 

@@ -4,11 +4,10 @@
 #include "analytics/QuonAnalysisManager.h"
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
-#include "game/GameConstants.h"
-#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
-#include "levels/Level15.h"
 #include "platform/engine/AppStatics.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 #include <optional>
 
@@ -29,7 +28,8 @@ std::optional<int> LowestLockedCharacter() {
 // level of an earlier visit is destroyed and reads as absent.
 bool Won(const LevelRecord* record) {
     if (!record || record->outcome == LevelRecord::Outcome::Won) return true;
-    if (Level15::Instance) return Level15::Instance->Win;
+    if (LevelCompleteManager::choiceWon)
+        if (const std::optional<bool> choice = LevelCompleteManager::choiceWon()) return *choice;
     return GameConstants::LevelWin;
 }
 

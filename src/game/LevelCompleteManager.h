@@ -10,6 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace kiko {
@@ -34,6 +36,9 @@ public:
     Ref<GameObject> Level9Complete;
     /// A multiplied-reward ad is pending.
     static inline bool LevelCompleted = false;
+    /// The outcome of the choice level being played, if one is (filled by the levels above this
+    /// folder at every engine's start).
+    static inline std::function<std::optional<bool>()> choiceWon;
     /// The countdown's value when the claim was pressed.
     static inline int Multiplier = 0;
     int time = 10;

@@ -1,12 +1,12 @@
 #include "game/LevelManager.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
-#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/MenuManager.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/input/Cursor.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 

@@ -1,8 +1,10 @@
 #include "game/MenuManager.h"
 
-#include "game/LevelCatalogue.h"
+#include "ads/AdHooks.h"
 #include "motion/MapMarker.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
+#include "shared/LevelCatalogue.h"
 
 namespace kiko {
 
@@ -61,5 +63,12 @@ void MenuManager::HideMarker(GameObject& myObj) {
 }
 
 KIKO_COMPONENT(MenuManager);
+
+// The ad plug-in's answer to a rewarded ad asked for without internet.
+KIKO_AT_APP_START([] {
+    AdHooks::showNoVideoAlert = [] {
+        if (MenuManager* menus = MenuManager::Instance.Get()) menus->InstantiateMenu(menus->NoVideoAlert);
+    };
+});
 
 }  // namespace kiko

@@ -2,9 +2,9 @@
 // The menu spawner, one per process: the menu catalogue (resource names under "Menus/"), set in
 // the loading scene, and the level template names (under "Levels/") from the level catalogue.
 
-#include "game/LevelCatalogue.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Behaviour.h"
+#include "shared/LevelCatalogue.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/NativeAndroidRateDialogListener.h"
 
 #include "ads/AdController.h"
-#include "game/InappReviewManager.h"
+#include "ads/InappReviewManager.h"
 #include "game/MenuManager.h"
 #include "platform/device/Device.h"
 

@@ -1,10 +1,10 @@
 #include "game/ObjectiveManager.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
-#include "game/LevelCatalogue.h"
 #include "platform/engine/Engine.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 namespace kiko {
 

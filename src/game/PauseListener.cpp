@@ -2,10 +2,10 @@
 
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
-#include "game/LevelCatalogue.h"
 #include "platform/engine/AppStatics.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 namespace kiko {
 namespace {

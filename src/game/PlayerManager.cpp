@@ -1,8 +1,6 @@
 #include "game/PlayerManager.h"
 
 #include "game/MenuManager.h"
-#include "levels/Level2.h"
-#include "levels/Level17PlayerManger.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -27,7 +25,7 @@ void PlayerManager::Describe(TypeInfo<PlayerManager>& t) {
 
 void PlayerManager::Awake() {
     if (!Instance) Instance = this;
-    Level17PlayerManger::WearDateOutfit(Jacket, Torso);
+    if (wearOutfit) wearOutfit(Jacket, Torso);
 }
 
 void PlayerManager::LevelComplete() {
@@ -37,7 +35,7 @@ void PlayerManager::LevelComplete() {
 }
 
 void PlayerManager::ShakeTree() {
-    if (Level2::Instance) Level2::Instance->ShakeTree();
+    if (shakeTree) shakeTree();
 }
 
 KIKO_COMPONENT(PlayerManager);

@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <functional>
 #include <vector>
 
 namespace kiko {
@@ -13,6 +14,10 @@ namespace kiko {
 class PlayerManager : public Behaviour {
 public:
     static inline Ref<PlayerManager> Instance;
+    /// What the heroine asks of the levels above this folder, filled at every engine's start: her
+    /// outfit when she appears (the date's dress-up), and the apple tree shaken (an animation event).
+    static inline std::function<void(const Ref<GameObject>& jacket, const Ref<MeshRenderer>& torso)> wearOutfit;
+    static inline std::function<void()> shakeTree;
     Ref<GameObject> Level2Apple;
     Ref<GameObject> Level2AppleInHand;
     Ref<GameObject> Level2Bat;

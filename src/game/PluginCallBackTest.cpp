@@ -4,7 +4,6 @@
 #include "analytics/QuonAnalysisManager.h"
 #include "economy/StoreHandler.h"
 #include "game/CharactercutsomizationManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/LevelCompleteManager.h"
 #include "game/MenuManager.h"
@@ -12,6 +11,7 @@
 #include "game/SaveMeMenuManager.h"
 #include "levels/Level17.h"
 #include "levels/Level7.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {
@@ -70,7 +70,7 @@ void PluginCallBackTest::GaveReward() {
         if (Level7* bridge = Level7::Instance.Get()) {
             // The run goes on with one life, and a later loss of it offers save-me again.
             bridge->lives = 1;
-            GamePlayManager::Instance->UpdateLives();
+            GamePlayManager::Instance->UpdateLives(bridge->lives);
             bridge->StartAllHurdles();
         }
     } else if (LevelCompleteManager::LevelCompleted) {

@@ -1,8 +1,8 @@
 #include "game/RoyalItemDisplayer.h"
 
-#include "game/GameConstants.h"
 #include "game/HeaderListener.h"
 #include "platform/sdk/tween/Tween.h"
+#include "shared/GameConstants.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "game/SaveMeMenuManager.h"
 
 #include "ads/AdController.h"
-#include "game/GameConstants.h"
 #include "game/MenuManager.h"
 #include "platform/engine/AppStatics.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -1,9 +1,9 @@
 #include "levels/CharacterVfxAndSoundsManager.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "levels/Level9.h"
 #include "levels/LevelSteps.h"
+#include "shared/GameConstants.h"
 
 #include <fmt/format.h>
 

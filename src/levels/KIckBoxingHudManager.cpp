@@ -3,6 +3,7 @@
 #include "game/GamePlayManager.h"
 #include "levels/Level9.h"
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -101,5 +102,15 @@ void KIckBoxingHudManager::ShowControls(bool shown) {
 }
 
 KIKO_COMPONENT(KIckBoxingHudManager);
+
+// A fight starts: its fighters' names on the fight HUD.
+KIKO_AT_APP_START([] {
+    GamePlayManager::showFighters = [](GameObject& hudObject, const LevelRecord& record) {
+        auto* hud = hudObject.GetComponent<KIckBoxingHudManager>();
+        if (!hud) throw MissingReference("KickBoxingHud has no KIckBoxingHudManager");
+        hud->PlayerNameText->text = record.fighters.player;
+        hud->OpponentNameText->text = record.fighters.opponent;
+    };
+});
 
 }  // namespace kiko

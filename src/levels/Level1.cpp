@@ -1,7 +1,7 @@
 #include "levels/Level1.h"
 
-#include "game/GameConstants.h"
 #include "levels/LevelSteps.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

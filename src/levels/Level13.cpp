@@ -1,6 +1,8 @@
 #include "levels/Level13.h"
 
 #include "levels/LevelSteps.h"
+#include "motion/ThrowControl.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -39,5 +41,12 @@ Routine Level13::LevelComplete() {
 }
 
 KIKO_COMPONENT(Level13);
+
+// A hit ends the bird hunt, as a routine of the throw control.
+KIKO_AT_APP_START([] {
+    ThrowControl::onHit = [](ThrowControl& thrower) {
+        if (Level13* level = Level13::Instance.Get()) thrower.StartRoutine(level->LevelComplete());
+    };
+});
 
 }  // namespace kiko

@@ -1,7 +1,9 @@
 #include "levels/Level15.h"
 
 #include "game/AudioManager.h"
+#include "game/LevelCompleteManager.h"
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -78,5 +80,13 @@ void Level15::Option2() {
 }
 
 KIKO_COMPONENT(Level15);
+
+// The level-complete menu reads the wolf's choice.
+KIKO_AT_APP_START([] {
+    LevelCompleteManager::choiceWon = []() -> std::optional<bool> {
+        if (const Level15* level = Level15::Instance.Get()) return level->Win;
+        return std::nullopt;
+    };
+});
 
 }  // namespace kiko

@@ -1,7 +1,9 @@
 #include "levels/Level17PlayerManger.h"
 
 #include "levels/Level17.h"
+#include "game/PlayerManager.h"
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -30,5 +32,8 @@ void Level17PlayerManger::WearDateOutfit(const Ref<GameObject>& jacket, const Re
 }
 
 KIKO_COMPONENT(Level17PlayerManger);
+
+// The heroine appears dressed for the date once she dressed up.
+KIKO_AT_APP_START([] { PlayerManager::wearOutfit = &Level17PlayerManger::WearDateOutfit; });
 
 }  // namespace kiko

@@ -1,7 +1,7 @@
 #include "levels/Level1CollissionManager.h"
 
-#include "game/GameConstants.h"
 #include "levels/LevelSteps.h"
+#include "shared/GameConstants.h"
 #include "story/TutorialManager.h"
 
 namespace kiko {

@@ -1,5 +1,6 @@
 #include "levels/Level2.h"
 
+#include "game/PlayerManager.h"
 #include "levels/LevelSteps.h"
 #include "platform/engine/AppStatics.h"
 
@@ -41,6 +42,13 @@ Routine Level2::EndLevel() {
 }
 
 KIKO_COMPONENT(Level2);
+
+// The heroine's shake of the apple tree (an animation event) shakes the tree.
+KIKO_AT_APP_START([] {
+    PlayerManager::shakeTree = [] {
+        if (Level2::Instance) Level2::Instance->ShakeTree();
+    };
+});
 
 KIKO_APP_STATICS(Level2::CurrentState);
 

@@ -1,7 +1,6 @@
 #include "levels/Level2HudController.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/PlayerManager.h"
 #include "levels/Level2.h"
@@ -12,6 +11,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -1,6 +1,8 @@
 #include "levels/Level5.h"
 
+#include "game/GamePlayManager.h"
 #include "levels/LevelSteps.h"
+#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -40,5 +42,19 @@ void Level5::Awake() {
 }
 
 KIKO_COMPONENT(Level5);
+
+// The fish food's throw: the heroine throws, and when the food lands the fish come to be caught.
+KIKO_AT_APP_START([] {
+    GamePlayManager::fishFoodThrown = [](bool landed) {
+        levels::PlayerAnimator().SetBool("FeedFish", !landed);
+        if (!landed) return;
+        Level5& level = *Level5::Instance;
+        level.CurrentState = Level5::States::HuntFishes;
+        level.FisheHuntingPostion->SetActive(true);
+        levels::SetActive({level.ThrowFishFood, level.Fishes}, true);
+        level.FeedFish->SetActive(false);
+        levels::ShowObjective("CATCH THE FISH NOW.");
+    };
+});
 
 }  // namespace kiko

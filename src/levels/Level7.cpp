@@ -40,7 +40,7 @@ void Level7::Awake() {
     GamePlayManager& game = *GamePlayManager::Instance;
     levels::SetActive({game.JoyStick, game.Jump, game.SprintButton, game.TouchToRun}, false);
     levels::SetActive({game.RunButton, game.LivesWedgit}, true);
-    game.UpdateLives();
+    game.UpdateLives(lives);
     CurrentState = states::CrossBridge;
     levels::ShowObjective("CROSS THE BRIDGE.");
 }

@@ -1,10 +1,10 @@
 #include "levels/Level7CollissionManager.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "levels/Level7.h"
 #include "levels/LevelSteps.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 
@@ -23,7 +23,7 @@ void Level7CollissionManager::OnTriggerEnter(Collider& other) {
         level.StopAllHurdles();
         level.lives -= 1;
         Log::Error(" Level7.Instance.lives : " + std::to_string(level.lives));
-        game.UpdateLives();
+        game.UpdateLives(level.lives);
         game.MapTutorial->SetActive(false);
     } else if (self.CompareTag("Respawn")) {
         game.GameController->spawnPoint = &transform();

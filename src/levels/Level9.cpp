@@ -1,10 +1,10 @@
 #include "levels/Level9.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "levels/KIckBoxingHudManager.h"
 #include "levels/LevelSteps.h"
+#include "shared/GameConstants.h"
 
 #include <cmath>
 

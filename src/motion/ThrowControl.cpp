@@ -1,7 +1,5 @@
 #include "motion/ThrowControl.h"
 
-#include "game/AudioManager.h"
-#include "levels/Level13.h"
 #include "motion/BallLauncher.h"
 #include "motion/EnergyBarController.h"
 #include "platform/device/Device.h"
@@ -13,13 +11,6 @@
 #include <chrono>
 
 namespace kiko {
-namespace {
-
-void PlaySound(const Clip AudioManager::*clip) {
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySound(audio->*clip);
-}
-
-}  // namespace
 
 void ThrowControl::Describe(TypeInfo<ThrowControl>& t) {
     t.Field("timeThreshold", &ThrowControl::timeThreshold);
@@ -89,12 +80,12 @@ void ThrowControl::ShootOnTarget() {
     const float value = EnergyBarController::instance->AutoFill->value();
     BallLauncher& launcher = BallLauncher::instance.Require();
     EnergyFillAmount = value;
-    PlaySound(&AudioManager::ThrowRock);
-    if (value > 0.35f && value < 0.65f) {
-        PlaySound(&AudioManager::SuccsfullyHitTheBird);
+    const bool hit = value > 0.35f && value < 0.65f;
+    if (onThrow) onThrow(hit);
+    if (hit) {
         BallLauncher::TargetState = BallLauncher::targetState::TargetDump1;
         launcher.StartRoutine(launcher.DelayLaunch());
-        if (Level13* level = Level13::Instance.Get()) StartRoutine(level->LevelComplete());
+        if (onHit) onHit(*this);
     } else {
         BallLauncher::TargetState = static_cast<BallLauncher::targetState>(
             Random::Range(static_cast<int>(BallLauncher::targetState::TargetMiss1),

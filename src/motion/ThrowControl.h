@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 
 #include <array>
+#include <functional>
 
 namespace kiko {
 
@@ -22,6 +23,10 @@ public:
 
     /// The first throw control created.
     static inline Ref<ThrowControl> instance;
+    /// What a throw asks of the game above this folder, filled at every engine's start: its sounds
+    /// (`hit`: it hit the bird), and, for a hit, the end of the bird hunt as a routine of `thrower`.
+    static inline std::function<void(bool hit)> onThrow;
+    static inline std::function<void(ThrowControl& thrower)> onHit;
 
     /// Seconds a drag may last before the throw fires.
     float timeThreshold = 10;

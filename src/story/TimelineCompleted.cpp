@@ -2,11 +2,11 @@
 
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
-#include "game/LevelCatalogue.h"
 #include "game/MenuManager.h"
 #include "platform/engine/Engine.h"
+#include "shared/GameConstants.h"
+#include "shared/LevelCatalogue.h"
 
 namespace kiko {
 

@@ -1,7 +1,7 @@
 #include "story/UI2DTextTypeWriter.h"
 
-#include "game/GameConstants.h"
 #include "platform/engine/Engine.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 

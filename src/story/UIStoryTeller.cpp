@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefsStore.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {
@@ -45,8 +46,8 @@ void UIStoryTeller::Describe(TypeInfo<UIStoryTeller>& t) {
 
 int UIStoryTeller::Get_Auto() const { return PlayerPrefs::GetInt("IS_Auto_Story_Teller", 1); }
 void UIStoryTeller::Set_Auto(int i) { PlayerPrefs::SetInt("IS_Auto_Story_Teller", i); }
-int UIStoryTeller::GetTyping() { return PlayerPrefs::GetInt("TYPINGSOUNDS", 0); }
-void UIStoryTeller::SetTyping(int i) { PlayerPrefs::SetInt("TYPINGSOUNDS", i); }
+int UIStoryTeller::GetTyping() { return GameConstants::GetTyping(); }
+void UIStoryTeller::SetTyping(int i) { GameConstants::SetTyping(i); }
 
 void UIStoryTeller::Awake() {
     Skip->SetActive(MainMenumanager::FromMainMenu);

@@ -6,10 +6,10 @@
 #include "ads/BannerBgManager.h"
 #include "ads/CrossPromoManager.h"
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/ui/GUI.h"
+#include "shared/GameConstants.h"
 
 #include <array>
 #include <deque>

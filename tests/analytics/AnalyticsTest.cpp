@@ -3,12 +3,12 @@
 #include "AdTest.h"
 #include "GameTest.h"
 
+#include "ads/AdController.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/QuonAnalysisManager.h"
 #include "analytics/QuonSessionTimeManager.h"
-#include "ads/AdController.h"
-#include "game/GameConstants.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "shared/GameConstants.h"
 
 #include <gmock/gmock.h>
 

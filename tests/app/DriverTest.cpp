@@ -9,6 +9,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
+#include <ranges>
+#include <set>
 #include <sstream>
 
 namespace kiko {
@@ -248,4 +252,35 @@ TEST_F(DriverTest, ScreenshotNamesAPlainFileAndGoesToTheWindowWhenThereIsOne) {
 }
 
 }  // namespace
+// The language's table in docs/scenarios.md lists every command form the driver reads, and no other.
+TEST(DriverCommands, AreTheFormsTheLanguagesTableLists) {
+    std::ifstream docs(KIKO_DOCS_DIR "/scenarios.md");
+    ASSERT_TRUE(docs) << "docs/scenarios.md is missing";
+    std::set<std::string> documented;
+    bool inTable = false;
+    for (std::string row; std::getline(docs, row);) {
+        if (row.starts_with("| command |")) inTable = true;
+        else if (inTable && !row.starts_with('|')) break;
+        if (!inTable || row.starts_with("| command") || row.starts_with("|---")) continue;
+        // The first cell: backticked forms, "\|" for a bar inside a form.
+        std::string cell = row.substr(1, row.find(" | ") - 1);
+        for (std::size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.replace(at, 2, "|");
+        for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+            const std::size_t close = cell.find('`', open + 1);
+            documented.insert(cell.substr(open + 1, close - open - 1));
+            open = close + 1;
+        }
+    }
+    std::set<std::string> read;
+    for (const auto& command : app::Driver::Commands())
+        for (const auto form : std::views::split(command.forms, std::string_view(" / ")))
+            read.emplace(std::string_view(form.begin(), form.end()));
+    EXPECT_FALSE(documented.empty());
+    std::vector<std::string> onlyDocumented, onlyRead;
+    std::ranges::set_difference(documented, read, std::back_inserter(onlyDocumented));
+    std::ranges::set_difference(read, documented, std::back_inserter(onlyRead));
+    EXPECT_THAT(onlyDocumented, ::testing::IsEmpty()) << "documented forms the driver does not read";
+    EXPECT_THAT(onlyRead, ::testing::IsEmpty()) << "forms the driver reads that the table does not list";
+}
+
 }  // namespace kiko

@@ -5,9 +5,9 @@
 
 #include "JourneyFixture.h"
 
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "levels/Level2HudController.h"
+#include "shared/GameConstants.h"
 
 #include <gmock/gmock.h>
 

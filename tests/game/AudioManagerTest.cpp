@@ -3,7 +3,7 @@
 #include "GameTest.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 #include "story/UIStoryTeller.h"
 
 namespace kiko {

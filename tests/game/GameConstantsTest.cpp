@@ -2,7 +2,7 @@
 
 #include "GameTest.h"
 
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -4,7 +4,6 @@
 #include "GameTest.h"
 
 #include "analytics/QuonAnalysisManager.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/HeaderListener.h"
 #include "game/MenuManager.h"
@@ -13,6 +12,7 @@
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "shared/GameConstants.h"
 
 #include <gmock/gmock.h>
 

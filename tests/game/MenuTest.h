@@ -3,8 +3,8 @@
 
 #include "AdTest.h"
 
-#include "game/GameConstants.h"
 #include "game/MenuManager.h"
+#include "shared/GameConstants.h"
 
 namespace kiko::test {
 

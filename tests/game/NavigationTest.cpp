@@ -2,10 +2,10 @@
 
 #include "GameTest.h"
 
-#include "game/GenericSingletonClass.h"
 #include "game/LoadingAnimation.h"
 #include "game/MenuManager.h"
-#include "game/Singleton.h"
+#include "shared/GenericSingletonClass.h"
+#include "shared/Singleton.h"
 
 namespace kiko {
 namespace {

@@ -8,7 +8,6 @@
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GamePlayManager.h"
-#include "game/LevelCatalogue.h"
 #include "game/LevelCompleteManager.h"
 #include "game/NativeAndroidRateDialogListener.h"
 #include "game/NoVideoAlertManager.h"
@@ -17,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/engine/PrefsStore.h"
+#include "shared/LevelCatalogue.h"
 
 #include <gmock/gmock.h>
 
@@ -27,22 +27,7 @@ namespace {
 
 class RewardRouting : public test::MenuTest {
 protected:
-    void SetUp() override {
-        ResetFlags();
-        MenuTest::SetUp();
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        ResetFlags();
-    }
-    static void ResetFlags() {
-        PauseListener::SkipLevel = false;
-        SaveMeMenuManager::_SaveMe = false;
-        StoreHandler::currentAdState = StoreHandler::State::None;
-        LevelCompleteManager::LevelCompleted = LevelCompleteManager::GiftClaimed = false;
-        CharactercutsomizationManager::FromCustomization = false;
-        GameConstants::LevelWin = false;
-    }
+    // The routing flags are app statics: each test's engine starts them afresh.
     /// Plays level `level` with `furthest` unlocked, past the level's instantiation.
     void Play(int level, int furthest) {
         GameConstants::SetLevels(level);

@@ -5,12 +5,12 @@
 #include "LevelTest.h"
 
 #include "ads/AdController.h"
-#include "game/GameConstants.h"
 #include "game/SaveMeMenuManager.h"
 #include "levels/Level7.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/RectTransform.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -7,7 +7,6 @@
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
-#include "game/GameConstants.h"
 #include "game/NoVideoAlertManager.h"
 #include "game/PlayerManager.h"
 #include "levels/Level15.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "shared/GameConstants.h"
 
 #include <set>
 

@@ -6,12 +6,12 @@
 #include "LevelTest.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "levels/CharacterVfxAndSoundsManager.h"
 #include "levels/KIckBoxingHudManager.h"
 #include "levels/Level9.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "shared/GameConstants.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "LevelTest.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "LevelTest.h"
 
-#include "game/GameConstants.h"
 #include "game/LevelCompleteManager.h"
 #include "levels/DogAI.h"
 #include "levels/Level10.h"
@@ -12,6 +11,7 @@
 #include "levels/Level8.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "shared/GameConstants.h"
 #include "story/TutorialManager.h"
 
 namespace kiko {

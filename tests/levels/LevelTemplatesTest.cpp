@@ -5,8 +5,8 @@
 
 #include "LevelTest.h"
 
-#include "game/GameConstants.h"
 #include "platform/nav/NavPath.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

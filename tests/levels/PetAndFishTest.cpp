@@ -6,7 +6,6 @@
 #include "LevelTest.h"
 
 #include "game/AudioManager.h"
-#include "game/GameConstants.h"
 #include "levels/DogAI.h"
 #include "levels/FollowPlayerAI.h"
 #include "levels/Level5.h"
@@ -14,6 +13,7 @@
 #include "levels/LevelSteps.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Button.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {

@@ -5,10 +5,10 @@
 #include "GameTest.h"
 
 #include "ads/AdConstants.h"
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
 #include "platform/anim/Timeline.h"
+#include "shared/GameConstants.h"
 #include "story/LevelEndCutsceneCompleted.h"
 #include "story/TimelineCompleted.h"
 

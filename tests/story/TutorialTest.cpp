@@ -3,9 +3,9 @@
 
 #include "GameTest.h"
 
-#include "game/GameConstants.h"
 #include "game/GamePlayManager.h"
 #include "platform/input/InputState.h"
+#include "shared/GameConstants.h"
 #include "story/TutorialManager.h"
 #include "story/UI2DTextTypeWriter.h"
 

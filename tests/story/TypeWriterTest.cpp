@@ -3,7 +3,7 @@
 
 #include "GameTest.h"
 
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 #include "story/UI2DTextTypeWriter.h"
 #include "story/UI2DTextTypeWriterV_1.h"
 #include "story/UIStoryTeller.h"

@@ -1,4 +1,4 @@
-#include "game/InappReviewManager.h"
+#include "ads/InappReviewManager.h"
 
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"

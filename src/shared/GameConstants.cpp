@@ -1,4 +1,4 @@
-#include "game/GameConstants.h"
+#include "shared/GameConstants.h"
 
 #include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
@@ -16,6 +16,8 @@ int GameConstants::GetMusic() { return PlayerPrefs::GetInt("Music", 0); }
 void GameConstants::SetMusic(int Status) { PlayerPrefs::SetInt("Music", Status); }
 int GameConstants::GetSound() { return PlayerPrefs::GetInt("Sound", 0); }
 void GameConstants::SetSound(int Status) { PlayerPrefs::SetInt("Sound", Status); }
+int GameConstants::GetTyping() { return PlayerPrefs::GetInt("TYPINGSOUNDS", 0); }
+void GameConstants::SetTyping(int Status) { PlayerPrefs::SetInt("TYPINGSOUNDS", Status); }
 int GameConstants::isFirstTime() { return PlayerPrefs::GetInt("FirstTime", 0); }
 void GameConstants::FirstTime() { PlayerPrefs::SetInt("FirstTime", 1); }
 int GameConstants::IsTutorial() { return PlayerPrefs::GetInt("ShowTutorial", 0); }

@@ -1,4 +1,4 @@
-#include "game/LevelCatalogue.h"
+#include "shared/LevelCatalogue.h"
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"

@@ -24,6 +24,9 @@ struct GameConstants {
     static void SetMusic(int Status);
     static int GetSound();
     static void SetSound(int Status);
+    /// The story's typing sound: 1 on.
+    static int GetTyping();
+    static void SetTyping(int Status);
     /// "FirstTime": 1 once the audio defaults were written.
     static int isFirstTime();
     static void FirstTime();
