@@ -291,7 +291,7 @@ private:
     void OnInternetProcessComplete(QuonInternetAvailability::ConnectionResult result);
     void FetchFireBase();
     /// Applies one remote key to every configured name that contains it; true when it was the
-    /// app-open-at-start switch.
+    /// app-open-at-start switch (kept for InitializeAdmob).
     bool ApplyRemoteKey(const std::string& key, const remoteconfig::ConfigValue& value);
     /// The app-open-at-start switch: both flags, then the launcher's start step.
     static void ApplyAppOpenAtStart(bool show);
@@ -389,6 +389,9 @@ private:
     GameTimeStop m_ratePromptStop;
     /// The low-memory subscription; 0 when there is none.
     Event<>::Token m_lowMemoryToken = 0;
+    /// The app-open-at-start switch a fetch (or its failure) called for, started by InitializeAdmob
+    /// after the device's tier is known; nothing when no app-open start is due.
+    std::optional<bool> m_appOpenAtStart;
     void UnsubscribeLowMemory();
 };
 

@@ -31,6 +31,12 @@ glm::mat4 WorldMatrix(const Transform& t) {
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// How the material's shader draws the shape: "Standard" and "Water" are shaded, others unlit.
+void Shade(Shape& shape, const Material& material) {
+    shape.water = material.shader == "Water";
+    shape.lit = shape.water || material.shader == "Standard";
+}
+
 // The walk: hierarchy order, inactive subtrees skipped, the nearest RectTransform above passed down
 // (a text without a rectangle of its own fills its parent's), and the sorting order of the nearest
 // canvas.
@@ -126,8 +132,8 @@ private:
         shape.size = renderer.size;
         if (renderer.material) {
             const Material& material = *renderer.material;
-            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : material.color;
-            shape.lit = material.shader == "Standard";
+            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : Color(material.color);
+            Shade(shape, material);
         }
         m_out.shapes.push_back(shape);
     }
@@ -153,7 +159,7 @@ private:
                 shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
             shape.size = part.size;
             shape.color = Times(material.color, worn);
-            shape.lit = material.shader == "Standard";
+            Shade(shape, material);
             m_out.shapes.push_back(shape);
         }
     }
@@ -235,6 +241,7 @@ void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     const GameObject* heroine = controller ? controller->currentPlayer.Get() : nullptr;
     if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
 
+    time = static_cast<float>(engine.GetClock().time);
     Reader reader(*this, heroine, events);
     for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr, 0);
     std::ranges::stable_sort(ui, {}, &UiItem::order);

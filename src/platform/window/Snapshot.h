@@ -37,6 +37,8 @@ struct Shape {
     Vector3 size{1, 1, 1};
     Color color;
     bool lit = true;
+    /// Water: shaded, with ripples moving over it in time.
+    bool water = false;
 };
 
 /// A playing particle system, where it stands and how long since it started.
@@ -79,6 +81,8 @@ struct Snapshot {
     std::vector<Shape> shapes;
     std::vector<ParticleCloud> particles;
     std::vector<UiItem> ui;
+    /// Game time of the frame, in seconds (moves the water).
+    float time = 0;
 
     /// Rebuilds the snapshot from the running scene (keeps the vectors' storage); `events` tells
     /// which buttons are held.

@@ -48,6 +48,8 @@ in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
 uniform int uLit;
+uniform int uWater;
+uniform float uTime;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uSky;
@@ -68,6 +70,13 @@ float Sunlit() {
 }
 void main() {
     vec3 color = uColor.rgb;
+    if (uWater == 1) {
+        // Two trains of ripples drifting downstream (+x) and across, with glints on their crests.
+        float a = sin(vWorld.x * 0.9 + vWorld.z * 0.35 - uTime * 1.6);
+        float b = sin(vWorld.z * 1.1 - vWorld.x * 0.4 - uTime * 1.1 + 1.7);
+        color *= 0.9 + 0.08 * (a + b);
+        color += vec3(0.3) * smoothstep(0.8, 0.97, 0.5 * (a + b));
+    }
     // Each face is shaded flat, by the normal of its plane turned towards the eye.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
@@ -202,14 +211,15 @@ WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
     m_scenePass = {glGetUniformLocation(m_program, "uModel"), glGetUniformLocation(m_program, "uColor"),
-                   glGetUniformLocation(m_program, "uLit")};
+                   glGetUniformLocation(m_program, "uLit"), glGetUniformLocation(m_program, "uWater")};
+    m_uTime = glGetUniformLocation(m_program, "uTime");
     m_uShadowViewProj = glGetUniformLocation(m_program, "uShadowViewProj");
     glUseProgram(m_program);
     glUniform1i(glGetUniformLocation(m_program, "uShadow"), 0);
     glUseProgram(0);
     m_shadowProgram = Link(kShadowVertex, kShadowFragment);
     m_uShadowPassViewProj = glGetUniformLocation(m_shadowProgram, "uViewProj");
-    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1};
+    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1, -1};
 
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
@@ -268,7 +278,8 @@ WorldRenderer::WorldRenderer() {
 WorldRenderer::~WorldRenderer() {
     for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) Free(*mesh);
     for (auto& [model, meshes] : m_models)
-        for (Mesh& mesh : meshes) Free(mesh);
+        for (Mesh& mesh : meshes)
+            if (mesh.vao) Free(mesh);
     glDeleteVertexArrays(1, &m_pointVao);
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
@@ -305,11 +316,32 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
     if (m_lastModel == &model) return *m_lastMeshes;
     auto [it, added] = m_models.try_emplace(&model);
     if (added) {
-        std::vector<Vector3> triangles;
-        for (const ModelPart& part : model.parts) {
+        // Parts that move and look alike (one bone, one material, one slot) are drawn as one: the
+        // first such part's mesh holds the others too, placed relative to it, and theirs stay empty.
+        const auto& parts = model.parts;
+        const auto placement = [](const ModelPart& part) {
+            return glm::translate(glm::mat4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        };
+        std::vector<Vector3> triangles, own;
+        std::vector<bool> taken(parts.size(), false);
+        it->second.resize(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (taken[i]) continue;
             triangles.clear();
-            AppendPart(part, triangles);
-            it->second.push_back(Upload(triangles));
+            AppendPart(parts[i], triangles);
+            const glm::mat4 toFirst = glm::inverse(placement(parts[i]));
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const ModelPart& other = parts[j];
+                if (taken[j] || other.bone != parts[i].bone || !(other.material == parts[i].material) ||
+                    other.slot != parts[i].slot)
+                    continue;
+                taken[j] = true;
+                own.clear();
+                AppendPart(other, own);
+                const glm::mat4 to = toFirst * placement(other);
+                for (const Vector3& v : own) triangles.emplace_back(to * glm::vec4(v, 1));
+            }
+            it->second[i] = Upload(triangles);
         }
     }
     m_lastModel = &model;
@@ -319,36 +351,37 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
+void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water) const {
     glUniformMatrix4fv(m_pass.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniform4f(m_pass.color, color.r, color.g, color.b, color.a);
     glUniform1i(m_pass.lit, lit ? 1 : 0);
+    glUniform1i(m_pass.water, water ? 1 : 0);
     glBindVertexArray(mesh.vao);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
 void WorldRenderer::DrawShape(const Shape& shape) {
+    const auto draw = [&](const Mesh& mesh, const glm::mat4& model) {
+        DrawMesh(mesh, model, shape.color, shape.lit, shape.water);
+    };
     if (shape.source) {
         const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
-        if (shape.part < meshes.size()) DrawMesh(meshes[shape.part], shape.model, shape.color, shape.lit);
+        if (shape.part < meshes.size() && meshes[shape.part].count > 0) draw(meshes[shape.part], shape.model);
         return;
     }
     const Vector3 s = shape.size;
     switch (shape.mesh) {
-        case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Sphere: DrawMesh(m_sphere, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Plane:
-            DrawMesh(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z)), shape.color, shape.lit);
-            break;
+        case MeshRenderer::Mesh::Box: draw(m_box, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Sphere: draw(m_sphere, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Plane: draw(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z))); break;
         case MeshRenderer::Mesh::Capsule: {
             // A cylinder between two half-spheres of the capsule's width.
             const float width = std::max(s.x, s.z);
             const float body = std::max(0.0f, s.y - width);
             const Vector3 cap(s.x, width, s.z);
             for (float end : {-0.5f, 0.5f})
-                DrawMesh(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap), shape.color,
-                         shape.lit);
-            if (body > 0) DrawMesh(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)), shape.color, shape.lit);
+                draw(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap));
+            if (body > 0) draw(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)));
             break;
         }
     }
@@ -482,6 +515,7 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
+    glUniform1f(m_uTime, snapshot.time);
 
     // The ground follows the camera across the level.
     const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));

@@ -37,25 +37,25 @@ private:
 
     static Mesh Upload(const std::vector<Vector3>& triangles);
     static void Free(Mesh& mesh);
-    /// The meshes of a model's parts, built at its first sight.
+    /// The meshes of a model's parts, built at its first sight; a part drawn in another's mesh has
+    /// an empty one.
     const std::vector<Mesh>& MeshesOf(const Model& model);
     /// Renders the sun's depth map around `focus`; returns the sun's view-projection.
     glm::mat4 DrawShadows(const Snapshot& snapshot, const Vector3& focus);
-    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const;
+    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water = false) const;
     void DrawShape(const Shape& shape);
     void DrawParticles(const Snapshot& snapshot);
 
     unsigned m_program = 0;
     // Where the program drawing now takes a shape's placement, colour and lighting.
     struct Pass {
-        int model = -1, color = -1, lit = -1;
+        int model = -1, color = -1, lit = -1, water = -1;
     };
     Pass m_pass, m_scenePass, m_shadowPass;
     int m_uShadowViewProj = -1;
     unsigned m_shadowProgram = 0, m_shadowFbo = 0, m_shadowMap = 0;
     int m_uShadowPassViewProj = -1;
-    int m_uViewProj = -1, m_uLight = -1, m_uEye = -1,
-        m_uSky = -1;
+    int m_uViewProj = -1, m_uLight = -1, m_uEye = -1, m_uSky = -1, m_uTime = -1;
     unsigned m_skyProgram = 0, m_skyVao = 0;
     int m_uSkyInverseViewProj = -1, m_uSkyEye = -1;
     unsigned m_pointProgram = 0;

@@ -533,6 +533,26 @@ TEST_F(WindowTest, EveryCharacterAndWorldTemplateDrawsWithoutGlErrors) {
     EXPECT_GT(drawn, 10);
 }
 
+TEST_F(WindowTest, TheRiverMovesWhileTheBankStaysStill) {
+    Start(KIKO_ASSETS_DIR);
+    // The bridge run, waiting at its start for the player to hold Run: only the water moves.
+    Run("ad unit kiko/app-open/tier-1 fail \"No fill.\"\nad unit kiko/app-open/tier-2 fail \"No fill.\"\n"
+        "ad unit kiko/app-open/tier-3 fail \"No fill.\"\nprefs set Levels int 7\nrun 3.1\nscene load GamePlay\nrun 5\n");
+    const Image before = view->Capture();
+    std::vector<Vector2> river;
+    for (float x : {-9.0f, -7.0f, -5.0f, 5.0f, 7.0f, 9.0f})
+        if (const auto p = view->World().Project({x, 0.02f, 47})) river.push_back(*p);
+    const std::optional<Vector2> bank = view->World().Project({-6, 0, 39});
+    ASSERT_TRUE(river.size() == 6 && bank);
+    Frames(30);
+    const Image after = view->Capture();
+    const auto at = [](const Image& image, Vector2 p) { return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    int moved = 0;
+    for (Vector2 p : river) moved += !Near(at(before, p), at(after, p), 0.02f);
+    EXPECT_GE(moved, 3) << "the water's ripples drift";
+    EXPECT_TRUE(Near(at(before, *bank), at(after, *bank))) << "the grass beside it does not";
+}
+
 TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheApp) {
     Start(KIKO_ASSETS_DIR);
     Run("prefs set Levels int 3\nrun 3.1\nscene load GamePlay\nframes 1\n"

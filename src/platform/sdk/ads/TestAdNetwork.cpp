@@ -145,7 +145,7 @@ void TestAdNetwork::Load(
         const auto loading = weak.lock();
         if (!loading || loading->loadSerial != serial) return;
         // Without a network nothing is served, whatever the unit would do.
-        const bool online = Application::internetReachability() != NetworkReachability::NotReachable;
+        const bool online = m_connected && Application::internetReachability() != NetworkReachability::NotReachable;
         const bool fill = online && unit.fill;
         loading->loading = false;
         loading->loaded = fill;

@@ -15,7 +15,8 @@
 //   }
 //
 // Every key is optional; a unit's omitted keys take the "defaults". While the device reports no
-// network, every load fails with "Network Error". Bad data is logged as one
+// network, or the network has no connection (SetConnected: the internet cannot be reached), every
+// load fails with "Network Error". Bad data is logged as one
 // error line naming the file and the place, and the built-in behaviour is used instead.
 //
 // Timing: all waits are in the engine's real time (Engine::PostAfter, at the start of each
@@ -187,6 +188,9 @@ public:
     ShowPlan& NextShow();
     void SetNextShowOutcome(ShowOutcome outcome) { NextShow().outcome = outcome; }
     void SetInitNeverCompletes(bool never) { m_settings.initNeverCompletes = never; }
+    /// Whether the ad servers can be reached (at first they can); a load completing without a
+    /// connection fails with "Network Error".
+    void SetConnected(bool connected) { m_connected = connected; }
     /// The player opens the ad of the first shown banner view of `adUnitId`: opening → app paused;
     /// after the show's on-screen time, app resumed → closed. False when no such view is shown.
     bool ClickBanner(const std::string& adUnitId);
@@ -255,6 +259,7 @@ private:
     std::optional<ShowPlan> m_nextShow;
     RequestConfiguration m_requestConfiguration;
     bool m_initialized = false;
+    bool m_connected = true;
     std::optional<ShowState> m_show;
     std::uint64_t m_nextShowId = 1;
     std::uint64_t m_nextResponse = 1;
