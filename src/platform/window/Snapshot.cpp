@@ -43,8 +43,8 @@ void Shade(Shape& shape, const Material& material) {
 // canvas.
 class Reader {
 public:
-    Reader(Snapshot& out, const GameObject* heroine, double time, const EventSystem& events)
-        : m_out(out), m_heroine(heroine), m_time(time), m_events(events) {}
+    Reader(Snapshot& out, const GameObject* heroine, const EventSystem& events)
+        : m_out(out), m_heroine(heroine), m_events(events) {}
 
     void Visit(const GameObject& object, const RectTransform* parentRect, int order) {
         if (!object.ActiveSelf()) return;
@@ -202,9 +202,7 @@ private:
     }
 
     void AddParticles(const GameObject& object, const ParticleSystem& system) {
-        const double cycle = std::max(0.1, static_cast<double>(system.duration));
-        const double t = m_time / cycle;
-        m_out.particles.push_back({object.transform.Position(), static_cast<float>(t - std::floor(t))});
+        m_out.particles.push_back({&system, object.transform.Position(), static_cast<float>(system.PlayTime())});
     }
 
     void AddWidget(const RectTransform& rect, const Behaviour* c) {
@@ -232,7 +230,6 @@ private:
 
     Snapshot& m_out;
     const GameObject* m_heroine;
-    double m_time;
     const EventSystem& m_events;
 };
 
@@ -264,7 +261,7 @@ void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
 
     time = static_cast<float>(engine.GetClock().time);
-    Reader reader(*this, heroine, engine.GetClock().time, events);
+    Reader reader(*this, heroine, events);
     for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr, 0);
     std::ranges::stable_sort(ui, {}, &UiItem::order);
     if (heroine) AddHeroine(*this, *heroine, reader);

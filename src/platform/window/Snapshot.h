@@ -5,6 +5,7 @@
 // valid until the game runs again (the snapshot is drawn right after it is built).
 
 #include "platform/engine/Engine.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -40,10 +41,11 @@ struct Shape {
     bool water = false;
 };
 
-/// A playing particle system: its place and how far through its cycle it is (0..1).
+/// A playing particle system, where it stands and how long since it started.
 struct ParticleCloud {
+    const ParticleSystem* system = nullptr;
     Vector3 position{0, 0, 0};
-    float phase = 0;
+    float age = 0;
 };
 
 /// One piece of the UI model, in screen pixels ((0, 0) bottom left).

@@ -22,9 +22,7 @@ constexpr Vector3 kSky{0.74f, 0.84f, 0.92f};
 constexpr Vector3 kZenith{0.36f, 0.58f, 0.88f};
 constexpr Vector3 kBackdrop{0.78f, 0.82f, 0.88f};
 constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
-constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
 constexpr float kGroundSize = 800;
-constexpr int kPointsPerCloud = 24;
 // The sun's depth map: its size in texels, and how far from its centre it reaches, in metres.
 constexpr int kShadowSize = 1536;
 constexpr float kShadowReach = 30;
@@ -128,19 +126,29 @@ void main() {
 }
 )";
 
+// A particle: its place and its age as a share of its life (w); it shrinks a little and fades.
 constexpr const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+layout(location = 0) in vec4 aParticle;
 uniform mat4 uViewProj;
+uniform float uSize;
+out float vLife;
 void main() {
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-    gl_PointSize = 6.0;
+    gl_Position = uViewProj * vec4(aParticle.xyz, 1.0);
+    vLife = aParticle.w;
+    gl_PointSize = max(2.0, uSize * (1.0 - 0.5 * vLife) / max(gl_Position.w, 0.1));
 }
 )";
 
 constexpr const char* kPointFragment = R"(#version 330 core
+in float vLife;
 out vec4 oColor;
 uniform vec4 uColor;
-void main() { oColor = uColor; }
+void main() {
+    vec2 d = gl_PointCoord - vec2(0.5);
+    float r = dot(d, d);
+    if (r > 0.25) discard;
+    oColor = vec4(uColor.rgb * (1.15 - r), uColor.a * (1.0 - vLife * vLife));
+}
 )";
 
 unsigned Compile(GLenum kind, const char* source) {
@@ -176,11 +184,24 @@ unsigned Link(const char* vertex, const char* fragment) {
     return program;
 }
 
-// Directions spread evenly over a sphere (a golden-angle spiral), the same every frame.
-Vector3 CloudDirection(int index) {
-    const float y = 1 - 2 * (static_cast<float>(index) + 0.5f) / kPointsPerCloud;
-    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+// A fixed spread of numbers in 0..1 for particle `index` and `salt` (the same every frame).
+float Scatter(int index, int salt) {
+    auto h = static_cast<std::uint32_t>(index) * 2654435761u + static_cast<std::uint32_t>(salt) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+// The direction particle `index` of `count` leaves in: spread evenly over a sphere (a golden-angle
+// spiral), or within a cone of `spread` degrees about up.
+Vector3 ParticleDirection(const ParticleSystem& system, int index, int count) {
+    const float share = (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
     const float angle = static_cast<float>(index) * 2.39996323f;
+    const float y = system.shape == ParticleSystem::Shape::Sphere
+                        ? 1 - 2 * share
+                        : std::cos(glm::radians(system.spread) * std::sqrt(share));
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
     return {r * std::cos(angle), y, r * std::sin(angle)};
 }
 
@@ -230,6 +251,7 @@ WorldRenderer::WorldRenderer() {
     m_pointProgram = Link(kPointVertex, kPointFragment);
     m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
     m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
+    m_uPointSize = glGetUniformLocation(m_pointProgram, "uSize");
 
     auto unit = [](ModelPart::Shape shape, int segments) {
         ModelPart part;
@@ -249,7 +271,7 @@ WorldRenderer::WorldRenderer() {
     glBindVertexArray(m_pointVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glBindVertexArray(0);
 }
 
@@ -367,21 +389,44 @@ void WorldRenderer::DrawShape(const Shape& shape) {
 
 void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     if (snapshot.particles.empty()) return;
+    // Every particle's place follows from its system's age: a burst ages together, a stream
+    // sends its particles out one after another through the cycle.
     m_points.clear();
     for (const ParticleCloud& cloud : snapshot.particles) {
-        const float radius = 0.2f + 0.8f * cloud.phase;
-        for (int k = 0; k < kPointsPerCloud; ++k)
-            m_points.push_back(cloud.position + Vector3(0, 0.5f, 0) + CloudDirection(k) * radius);
+        const ParticleSystem& system = *cloud.system;
+        const float life = std::max(system.duration, 0.05f);
+        for (int k = 0; k < system.count; ++k) {
+            float age = cloud.age;
+            if (system.loop) age = std::fmod(age + life * static_cast<float>(k) / static_cast<float>(system.count), life);
+            age = std::min(age, life);
+            const float speed = system.speed * (0.6f + 0.8f * Scatter(k, 1));
+            const Vector3 at = cloud.position + ParticleDirection(system, k, system.count) * (speed * age) -
+                               Vector3(0, 0.5f * system.gravity * age * age, 0);
+            m_points.emplace_back(at, age / life);
+        }
     }
     glUseProgram(m_pointProgram);
     glUniformMatrix4fv(m_uPointViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
-    glUniform4f(m_uPointColor, kParticle.r, kParticle.g, kParticle.b, kParticle.a);
     glBindVertexArray(m_pointVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(Vector3)), m_points.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(glm::vec4)), m_points.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_PROGRAM_POINT_SIZE);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size()));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Pixels a metre wide at one metre from the camera.
+    const float pixelsPerMetre = m_canvas.Size().y / (2 * std::tan(glm::radians(snapshot.camera->fieldOfView) / 2));
+    GLint first = 0;
+    for (const ParticleCloud& cloud : snapshot.particles) {
+        const ParticleSystem& system = *cloud.system;
+        glUniform4f(m_uPointColor, system.color.r, system.color.g, system.color.b, system.color.a);
+        glUniform1f(m_uPointSize, system.size * pixelsPerMetre);
+        glDrawArrays(GL_POINTS, first, system.count);
+        first += system.count;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& focus) {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D part of a snapshot with OpenGL 3.3: every shape as its primitive or model part in
 // its colour, faces shaded flat under the sun and the sky's and ground's light, fading into the
-// sky far off, a ground reaching the horizon, particle clouds as points, all seen from the
+// sky far off, a ground reaching the horizon, particles as round fading points, all seen from the
 // snapshot's camera. Needs the window's GL context current for its whole life.
 
 #include "platform/window/Canvas.h"
@@ -59,9 +59,9 @@ private:
     unsigned m_skyProgram = 0, m_skyVao = 0;
     int m_uSkyInverseViewProj = -1, m_uSkyEye = -1;
     unsigned m_pointProgram = 0;
-    int m_uPointViewProj = -1, m_uPointColor = -1;
+    int m_uPointViewProj = -1, m_uPointColor = -1, m_uPointSize = -1;
     unsigned m_pointVao = 0, m_pointVbo = 0;
-    std::vector<Vector3> m_points;
+    std::vector<glm::vec4> m_points;  // place and share of life, of every particle drawn
     Mesh m_box, m_sphere, m_cylinder, m_plane;
     // Models are assets that live as long as the engine, so their address names them.
     std::unordered_map<const Model*, std::vector<Mesh>> m_models;
