@@ -8,7 +8,7 @@
 #include "app/ProcessMemory.h"
 #include "app/Session.h"
 
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ std::vector<long> RssLines(const std::string& out) {
 }
 
 void BM_SoakPlays(benchmark::State& state) {
-    const kiko::test::LocalServer server(204);  // the probe's website
+    const kiko::app::LocalServer server(204);  // the probe's website
     std::string overlay = (std::filesystem::temp_directory_path() / "kiko-soak-XXXXXX").string();
     if (!mkdtemp(overlay.data())) {
         state.SkipWithError("cannot make a temporary folder");

@@ -1,8 +1,8 @@
 // The built-in player's whole journey headless, as `kiko story` plays it: game seconds played
 // per wall second (goal: at least 3000× real time) and the busiest frame of the run in CPU time,
 // the player's look included (goal: 1 ms, and the 99.9th percentile within 167 µs, 1 % of a 60 Hz
-// frame), with the 99th percentile and the median frame beside it. The internet probe answers from a local server, so the ads load
-// and show as on a phone with a connection.
+// frame), with the 99th percentile and the median frame beside it. The internet probe answers from
+// a local server (--network local), so the ads load and show as on a phone with a connection.
 //
 // Run: story_bench [--benchmark_filter=REGEX].
 
@@ -15,12 +15,10 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -43,38 +41,12 @@ double ClockReadSeconds() {
     return batches[batches.size() / 2];
 }
 
-// Answers every request with 204, as the probe's address does.
-class ProbeServer {
-public:
-    ProbeServer() {
-        m_server.Get(".*", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ProbeServer(const ProbeServer&) = delete;
-    ProbeServer& operator=(const ProbeServer&) = delete;
-    ~ProbeServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    [[nodiscard]] std::string Url() const { return fmt::format("http://127.0.0.1:{}/", m_port); }
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
 void BM_StoryJourney(benchmark::State& state) {
-    const ProbeServer probe;
     for (auto _ : state) {
         const kiko::bench::TempDir dir;
-        dir.Write("overlay/Resources/WebsiteSettingsData.json",
-                  fmt::format(R"({{"websitesToPing": ["{}"]}})", probe.Url()));
         kiko::app::Options options;
         options.assets = KIKO_ASSETS_DIR;
-        options.overlays = {(dir.Path() / "overlay").string()};
+        options.network = kiko::app::NetworkMode::Local;
         options.profile = (dir.Path() / "profile").string();
         options.quiet = true;
         options.seed = 1;

@@ -2,7 +2,7 @@
 # The C and C++ libraries come from build/web-deps (scripts/setup-web builds them from their Debian
 # sources); the host's own headers and libraries are never searched.
 set(KIKO_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Where scripts/setup-web built the web libraries")
-foreach(lib sqlite3 fmtlib spdlog bullet recastnavigation)
+foreach(lib sqlite3 fmtlib spdlog bullet recastnavigation cpp-httplib)
   if(NOT EXISTS "${KIKO_WEB_DEPS}/stamps/${lib}")
     message(FATAL_ERROR "${lib} is not built for the web in ${KIKO_WEB_DEPS}: run scripts/setup-web first")
   endif()
@@ -19,7 +19,7 @@ add_compile_options(-pthread -fexceptions -mtail-call)
 add_link_options(-pthread -fexceptions -mtail-call)
 
 # The header-only libraries, one folder each under build/web-deps/include (Debian's headers).
-foreach(target nlohmann_json::nlohmann_json CLI11::CLI11 glm::glm)
+foreach(target nlohmann_json::nlohmann_json CLI11::CLI11 glm::glm PkgConfig::HTTPLIB)
   add_library(${target} INTERFACE IMPORTED)
   target_include_directories(${target} INTERFACE "${KIKO_WEB_DEPS}/include")
 endforeach()

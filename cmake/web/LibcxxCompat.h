@@ -178,6 +178,11 @@ auto lower_bound(R&& r, const V& value, Comp comp = {}, Proj proj = {}) {
     return std::lower_bound(kiko_compat::Begin(r), kiko_compat::End(r), value,
                             [&](const auto& x, const V& v) { return std::invoke(comp, std::invoke(proj, x), v); });
 }
+template <class R, class V, class Comp = ranges::less, class Proj = identity>
+auto upper_bound(R&& r, const V& value, Comp comp = {}, Proj proj = {}) {
+    return std::upper_bound(kiko_compat::Begin(r), kiko_compat::End(r), value,
+                            [&](const V& v, const auto& x) { return std::invoke(comp, v, std::invoke(proj, x)); });
+}
 template <class R, class V>
 bool binary_search(R&& r, const V& value) {
     return std::binary_search(kiko_compat::Begin(r), kiko_compat::End(r), value);

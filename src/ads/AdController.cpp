@@ -10,7 +10,9 @@
 #include "ads/InappReviewManager.h"
 #include "platform/device/Ping.h"
 #include "platform/engine/AppStatics.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
+
+#include <utility>
 
 namespace kiko {
 
@@ -144,6 +146,9 @@ void AdController::InitializeAdmob() {
     if (jsonDefaultValue.empty()) jsonDefaultValue = AdConstants::deviceSettingsdefaultJson;
     if (lowEndDevicesDefaultJson.empty()) lowEndDevicesDefaultJson = AdConstants::lowEnddevicesDefaulJson;
     AdHooks::Call(AdHooks::applyDeviceSettings, *remoteDeviceSettings, jsonDefaultValue, lowEndDevicesDefaultJson);
+    // The tier is known now: the app-open ads start under its switches (none on a low-end phone).
+    if (const std::optional<bool> appOpen = std::exchange(m_appOpenAtStart, std::nullopt))
+        ApplyAppOpenAtStart(*appOpen);
     AdHooks::Call(AdHooks::sendDeviceModel);
     if (m_lowMemoryToken == 0) m_lowMemoryToken = Application::lowMemory().Subscribe(Bind(&AdController::OnLowMemory));
     if (!AdConstants::GetInternetStatus()) {

@@ -97,17 +97,39 @@ public:
     int staticAdCount = 1;
     /// Set when the loading sequence starts; no full-screen ad shows before.
     bool canShowAds = false;
-    bool isStaticAdBeingRequested = false, isInterstitialAdBeingRequested = false, isRewardedAdBeingRequested = false,
-         isRewardedInterstitialAdBeingRequested = false, isOpenAdBeingRequested = false,
-         isBannerAdBeingRequested = false, isAdaptiveBannerBeingRequested = false,
-         isNativeBannerAdBeingRequested = false;
-    /// When the last ad of each kind closed (or the loading sequence began); only the static one is read.
-    TimePoint currentTime_Static{}, currentTime_Interstitial{}, currentTime_Rewarded{},
-        currentTime_RewardedInterstitial{};
+    /// One full-screen kind: whether a request of it is in flight (for the app-open ad: a show),
+    /// and when its last ad closed (or the loading sequence began; only the static one is read).
+    struct FullScreenSlot {
+        bool requesting = false;
+        TimePoint lastClose{};
+    };
+    /// By AdType; the names below are their members.
+    std::array<FullScreenSlot, 5> fullScreen{};
+    bool& isStaticAdBeingRequested = fullScreen[0].requesting;
+    bool& isInterstitialAdBeingRequested = fullScreen[1].requesting;
+    bool& isRewardedAdBeingRequested = fullScreen[2].requesting;
+    bool& isRewardedInterstitialAdBeingRequested = fullScreen[3].requesting;
+    bool& isOpenAdBeingRequested = fullScreen[4].requesting;
+    TimePoint& currentTime_Static = fullScreen[0].lastClose;
+    TimePoint& currentTime_Interstitial = fullScreen[1].lastClose;
+    TimePoint& currentTime_Rewarded = fullScreen[2].lastClose;
+    TimePoint& currentTime_RewardedInterstitial = fullScreen[3].lastClose;
     /// How long a loaded app-open ad may be shown.
     static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
     TimePoint appOpenExpireTime{};
-    std::shared_ptr<ads::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
+    /// One banner kind: its view and whether a load of it is in flight.
+    struct BannerSlot {
+        std::shared_ptr<ads::BannerView> view;
+        bool requesting = false;
+    };
+    /// By BannerAdTypes; the names below are their members.
+    std::array<BannerSlot, 3> banners{};
+    std::shared_ptr<ads::BannerView>& bannerView = banners[0].view;
+    std::shared_ptr<ads::BannerView>& adaptiveBannerView = banners[1].view;
+    std::shared_ptr<ads::BannerView>& nativeBannerView = banners[2].view;
+    bool& isBannerAdBeingRequested = banners[0].requesting;
+    bool& isAdaptiveBannerBeingRequested = banners[1].requesting;
+    bool& isNativeBannerAdBeingRequested = banners[2].requesting;
     ads::AdSize Banner_adSize = ads::AdSize::Banner;
     std::shared_ptr<ads::InterstitialAd> interstitialAd, staticAd;
     std::shared_ptr<ads::RewardedAd> rewardedAd;
@@ -176,8 +198,8 @@ public:
     void OnApplicationFocus(bool focused) override;
     Routine CheckSounds();
     Routine TurnOfSounds();
-    void ResetStaticTime() { currentTime_Static = DateTime::Now(); }
-    void ResetInterstitialTime() { currentTime_Interstitial = DateTime::Now(); }
+    void ResetStaticTime() { Slot(AdType::STATIC).lastClose = DateTime::Now(); }
+    void ResetInterstitialTime() { Slot(AdType::INTERSTITIAL).lastClose = DateTime::Now(); }
     /// Starts the no-reward notice; at most one is pending.
     void showNoRewardedAdDialog();
     void NoRewardedAdAvailable();
@@ -291,7 +313,7 @@ private:
     void OnInternetProcessComplete(QuonInternetAvailability::ConnectionResult result);
     void FetchFireBase();
     /// Applies one remote key to every configured name that contains it; true when it was the
-    /// app-open-at-start switch.
+    /// app-open-at-start switch (kept for InitializeAdmob).
     bool ApplyRemoteKey(const std::string& key, const remoteconfig::ConfigValue& value);
     /// The app-open-at-start switch: both flags, then the launcher's start step.
     static void ApplyAppOpenAtStart(bool show);
@@ -303,14 +325,15 @@ private:
     Routine DecideForReward();
     Routine NoRewardNotice();
     [[nodiscard]] bool CanShowCrossPromotions() const;
-    void ResetRewardedTime() { currentTime_Rewarded = DateTime::Now(); }
-    void ResetRewardedInterstitialTime() { currentTime_RewardedInterstitial = DateTime::Now(); }
+    void ResetRewardedTime() { Slot(AdType::REWARDED).lastClose = DateTime::Now(); }
+    void ResetRewardedInterstitialTime() { Slot(AdType::REWARDED_INTERSTITIAL).lastClose = DateTime::Now(); }
+    [[nodiscard]] FullScreenSlot& Slot(AdType type) { return fullScreen.at(static_cast<std::size_t>(type)); }
     [[nodiscard]] bool isAdmobRWAdAvailable() const;
     [[nodiscard]] bool isAdmobRWInterstitialAdAvailable() const { return rewardedInterstitialAd != nullptr; }
     /// The app-open ad is held and not expired.
     [[nodiscard]] bool IsAdAvailable() const;
-    /// Clears the kind's guard and marks `ad` of kind `type` as on screen until it ends.
-    void MarkShown(bool& guard, std::shared_ptr<ads::FullScreenAd> ad, AdType type);
+    /// Clears the kind's request flag and marks `ad` of kind `type` as on screen until it ends.
+    void MarkShown(std::shared_ptr<ads::FullScreenAd> ad, AdType type);
     /// A show request while one of our full-screen ads is on screen is not served; true then.
     bool IgnoredWhileAdOnScreen(AdType type);
     [[nodiscard]] bool IsOnScreen(const std::shared_ptr<ads::FullScreenAd>& ad) const {
@@ -322,56 +345,54 @@ private:
         return !view.IsLoaded() && !view.IsDestroyed() && !requesting;
     }
 
-    // Full-screen callbacks.
-    void Callback_StaticAdLoaded();
-    void Callback_StaticAdLoadFailed(const ads::AdError& error);
-    void Callback_StaticAdShowing();
-    void Callback_StaticAdShowingFailed(const ads::AdError& error);
+    // Full-screen callbacks. The static, rewarded and rewarded-interstitial kinds share one of
+    // each but the close (the app-open ad's own callbacks differ from theirs); paid events are
+    // alike for every kind.
+    void Callback_FullScreenAdLoaded(AdType type);
+    void Callback_FullScreenAdLoadFailed(AdType type, const ads::AdError& error);
+    void Callback_FullScreenAdShowing(AdType type);
+    void Callback_FullScreenAdShowingFailed(AdType type, const ads::AdError& error);
+    void Callback_FullScreenAdEarnedReward(AdType type, const ads::Reward& reward);
+    void Callback_FullScreenAdPaidEvent(AdType type, const ads::AdValue& value);
     void Callback_StaticAdClosed();
-    void Callback_StaticAdPaidEvent(const ads::AdValue& value);
-    void Callback_RewardedAdLoaded();
-    void Callback_RewardedAdLoadFailed(const ads::AdError& error);
-    void Callback_RewardedAdShowing();
-    void Callback_RewardedAdShowingFailed(const ads::AdError& error);
-    void Callback_RewardedAdEarnedReward(const ads::Reward& reward);
     void Callback_RewardedAdClosed();
-    void Callback_RewardedAdPaidEvent(const ads::AdValue& value);
+    void Callback_RewardedInterstitialAdClosed();
     void RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::RewardedInterstitialAd> ad,
                                             const std::optional<ads::AdError>& error);
-    void Callback_RewardedInterstitialAdLoaded();
-    void Callback_RewardedInterstitialAdLoadFailed(const ads::AdError& error);
-    void Callback_RewardedInterstitialAdShowing();
-    void Callback_RewardedInterstitialAdShowingFailed(const ads::AdError& error);
-    void Callback_RewardedInterstitialAdEarnedReward(const ads::Reward& reward);
-    void Callback_RewardedInterstitialAdClosed();
-    void Callback_RewardedInterstitialAdPaidEvents(const ads::AdValue& value);
     void LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const std::optional<ads::AdError>& error);
     void Callback_OpenAdLoaded();
     void Callback_OpenAdLoadFailed(const ads::AdError& error);
     void Callback_OpenAdAdShowing();
     void Callback_OpenAdShowingFailed(const ads::AdError& error);
     void Callback_OpenAdClosed();
-    void CallBack_OpenAdPaidEvent(const ads::AdValue& value);
+    /// Subscribes the shared callbacks of kind `type` to an interstitial or rewarded ad.
+    template <class Ad>
+    void Subscribe(Ad& ad, AdType type);
+    /// The ad object of kind `type` the controller holds, if any.
+    [[nodiscard]] std::shared_ptr<ads::FullScreenAd> HeldAd(AdType type) const;
 
-    // Banner callbacks.
-    void Callback_BannerAdLoaded();
-    void Callback_BannerAdLoadFailed(const ads::AdError& error);
-    void Callback_BannerAdShowing();
-    void Callback_BannerAdPaidEvent(const ads::AdValue& value);
-    void Callback_AdaptiveBannerAdLoaded();
-    void Callback_AdaptiveBannerAdLoadFailed(const ads::AdError& error);
-    void Callback_AdaptiveBannerAdShowing();
-    void Callback_AdaptiveBannerPaidEvent(const ads::AdValue& value);
-    void Callback_NativeBannerAdLoaded();
-    void Callback_NativeBannerAdLoadFailed(const ads::AdError& error);
-    void Callback_NativeBannerAdShowing();
-    void Callback_NativeBannerAdPaidEvent(const ads::AdValue& value);
+    // Banner callbacks, one of each for every kind.
+    [[nodiscard]] BannerSlot& Banner(BannerAdTypes type) { return banners.at(static_cast<std::size_t>(type)); }
+    /// Makes `type`'s view and subscribes the kind's callbacks to it.
+    ads::BannerView& CreateBannerView(BannerAdTypes type, const std::string& adUnitId, ads::AdSize size,
+                                      ads::AdPosition position);
+    void Callback_BannerLoaded(BannerAdTypes type);
+    void Callback_BannerLoadFailed(BannerAdTypes type, const ads::AdError& error);
+    void Callback_BannerShowing(BannerAdTypes type);
+    void Callback_BannerPaidEvent(BannerAdTypes type, const ads::AdValue& value);
 
     /// Binds a member callback to this controller: it does nothing once the controller is gone.
     template <class... Args>
     std::function<void(Args...)> Bind(void (AdController::*method)(Args...)) {
         return [self = Ref<AdController>(this), method](Args... args) {
             if (AdController* c = self.Get()) (c->*method)(args...);
+        };
+    }
+    /// The same for a callback of one ad kind: `kind` comes first.
+    template <class Kind, class... Args>
+    std::function<void(Args...)> Bind(void (AdController::*method)(Kind, Args...), Kind kind) {
+        return [self = Ref<AdController>(this), method, kind](Args... args) {
+            if (AdController* c = self.Get()) (c->*method)(kind, args...);
         };
     }
 
@@ -389,6 +410,9 @@ private:
     GameTimeStop m_ratePromptStop;
     /// The low-memory subscription; 0 when there is none.
     Event<>::Token m_lowMemoryToken = 0;
+    /// The app-open-at-start switch a fetch (or its failure) called for, started by InitializeAdmob
+    /// after the device's tier is known; nothing when no app-open start is due.
+    std::optional<bool> m_appOpenAtStart;
     void UnsubscribeLowMemory();
 };
 

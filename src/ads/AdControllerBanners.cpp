@@ -7,6 +7,8 @@
 
 #include "ads/BannerBgManager.h"
 
+#include <fmt/format.h>
+
 namespace kiko {
 
 void AdController::ShowBannerAd(BannerAdTypes type) {
@@ -40,12 +42,8 @@ void AdController::RequestBannerAd() {
         return;
     }
     if (!bannerView) {
-        bannerView = std::make_shared<ads::BannerView>(ANDROID_Banner, Banner_adSize, banner_Position);
+        CreateBannerView(BannerAdTypes::BANNER, ANDROID_Banner, Banner_adSize, banner_Position);
         if (bg) bg->SetBannerSize(*bannerView);
-        bannerView->OnAdLoaded = Bind(&AdController::Callback_BannerAdLoaded);
-        bannerView->OnAdFailedToLoad = Bind(&AdController::Callback_BannerAdLoadFailed);
-        bannerView->OnAdOpening = Bind(&AdController::Callback_BannerAdShowing);
-        if (sendAdPaidEvents) bannerView->OnPaidEvent = Bind(&AdController::Callback_BannerAdPaidEvent);
     } else {
         bannerView->Show();  // it may have been hidden under a full-screen ad meanwhile
     }
@@ -57,13 +55,9 @@ void AdController::RequestAdaptiveBannerAd() {
     if (!AdConstants::shouldDisplayAds() || !AdConstants::showAdaptiveBannerAd) return;
     if (adaptiveBannerView) adaptiveBannerView->Destroy();
     Log::Info("------ REQUESTING ADAPTIVE BANNER AD -------");
-    adaptiveBannerView = std::make_shared<ads::BannerView>(
-        ANDROID_Banner, ads::AdSize::GetLandscapeAnchoredAdaptiveBannerAdSizeWithWidth(ads::AdSize::FullWidth),
-        adaptiveBannerPosition);
-    adaptiveBannerView->OnAdLoaded = Bind(&AdController::Callback_AdaptiveBannerAdLoaded);
-    adaptiveBannerView->OnAdFailedToLoad = Bind(&AdController::Callback_AdaptiveBannerAdLoadFailed);
-    adaptiveBannerView->OnAdOpening = Bind(&AdController::Callback_AdaptiveBannerAdShowing);
-    if (sendAdPaidEvents) adaptiveBannerView->OnPaidEvent = Bind(&AdController::Callback_AdaptiveBannerPaidEvent);
+    CreateBannerView(BannerAdTypes::ADAPTIVE, ANDROID_Banner,
+                     ads::AdSize::GetLandscapeAnchoredAdaptiveBannerAdSizeWithWidth(ads::AdSize::FullWidth),
+                     adaptiveBannerPosition);
     isAdaptiveBannerBeingRequested = true;
     adaptiveBannerView->LoadAd({});
 }
@@ -77,12 +71,8 @@ void AdController::RequestNativeBannerAd(int /*width*/, ads::AdPosition /*adapti
         return;
     }
     if (!nativeBannerView) {
-        nativeBannerView = std::make_shared<ads::BannerView>(ANDROID_NativeBanner, ads::AdSize::MediumRectangle,
-                                                             nativebannerPosition);
-        nativeBannerView->OnAdLoaded = Bind(&AdController::Callback_NativeBannerAdLoaded);
-        nativeBannerView->OnAdFailedToLoad = Bind(&AdController::Callback_NativeBannerAdLoadFailed);
-        nativeBannerView->OnAdOpening = Bind(&AdController::Callback_NativeBannerAdShowing);
-        if (sendAdPaidEvents) nativeBannerView->OnPaidEvent = Bind(&AdController::Callback_NativeBannerAdPaidEvent);
+        CreateBannerView(BannerAdTypes::NATIVE, ANDROID_NativeBanner, ads::AdSize::MediumRectangle,
+                         nativebannerPosition);
     } else {
         nativeBannerView->Show();  // the level-complete menu may have hidden it meanwhile
     }
@@ -125,74 +115,73 @@ void AdController::DestroyAdmobNativeAd() {
     if (nativeBannerView) nativeBannerView->Destroy();
 }
 
-void AdController::Callback_BannerAdLoaded() {
-    Log::Info("------ BANNER AD LOADED -------");
-    Analytics(AdConstants::AdsAnalysisState::ad_banner);
-    isBannerAdBeingRequested = false;
-    BannerAdLoadingSuccessful();
+// ---- Callbacks
+
+namespace {
+
+using AnalysisState = AdConstants::AdsAnalysisState;
+
+/// What a banner kind's callbacks log, report and raise.
+struct BannerKind {
+    const char* label;  // in the log lines
+    AnalysisState analytics;
+    bool analyticsOnOpening;
+    void (AdController::*loaded)();
+    void (AdController::*loadFailed)();  // none for the standard banner
+    const char* paidLog;
+};
+
+const BannerKind& KindOf(AdController::BannerAdTypes type) {
+    static const std::array<BannerKind, 3> kinds{{
+        {"BANNER", AnalysisState::ad_banner, false, &AdController::BannerAdLoadingSuccessful, nullptr,
+         "------ PAID EVENT BannerAd -------"},
+        {"ADAPTIVE BANNER", AnalysisState::ad_adaptive, true, &AdController::AdaptiveBannerAdLoadingSuccessful,
+         &AdController::AdaptiveBannerLoadingFailed, "------ PAID EVENT Adaptive BannerAd -------"},
+        {"NATIVE BANNER", AnalysisState::ad_native, true, &AdController::NativeBannerShow,
+         &AdController::NativeBannerLoadingFailed, "------ PAID EVENT NATIVE BANNER -------"},
+    }};
+    return kinds.at(static_cast<std::size_t>(type));
 }
 
-void AdController::Callback_BannerAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("------ LOAD FAILED BANNER AD -------");
-    isBannerAdBeingRequested = false;
+}  // namespace
+
+ads::BannerView& AdController::CreateBannerView(BannerAdTypes type, const std::string& adUnitId, ads::AdSize size,
+                                                ads::AdPosition position) {
+    std::shared_ptr<ads::BannerView>& view = Banner(type).view;
+    view = std::make_shared<ads::BannerView>(adUnitId, size, position);
+    view->OnAdLoaded = Bind(&AdController::Callback_BannerLoaded, type);
+    view->OnAdFailedToLoad = Bind(&AdController::Callback_BannerLoadFailed, type);
+    view->OnAdOpening = Bind(&AdController::Callback_BannerShowing, type);
+    if (sendAdPaidEvents) view->OnPaidEvent = Bind(&AdController::Callback_BannerPaidEvent, type);
+    return *view;
 }
 
-void AdController::Callback_BannerAdShowing() {
-    Log::Info("------ SHOWING BANNER AD -------");
-    isBannerAdBeingRequested = false;
+void AdController::Callback_BannerLoaded(BannerAdTypes type) {
+    const BannerKind& kind = KindOf(type);
+    Analytics(kind.analytics);
+    Log::Info(fmt::format("------ {} AD LOADED -------", kind.label));
+    Banner(type).requesting = false;
+    (this->*kind.loaded)();
 }
 
-void AdController::Callback_BannerAdPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("BANNER", bannerView ? bannerView->GetResponseInfo() : std::nullopt, value);
-    Log::Info("------ PAID EVENT BannerAd -------");
+void AdController::Callback_BannerLoadFailed(BannerAdTypes type, const ads::AdError& /*error*/) {
+    const BannerKind& kind = KindOf(type);
+    Log::Info(fmt::format("------ LOAD FAILED {} AD -------", kind.label));
+    Banner(type).requesting = false;
+    if (kind.loadFailed) (this->*kind.loadFailed)();
 }
 
-void AdController::Callback_AdaptiveBannerAdLoaded() {
-    Analytics(AdConstants::AdsAnalysisState::ad_adaptive);
-    Log::Info("------ ADAPTIVE BANNER AD LOADED -------");
-    isAdaptiveBannerBeingRequested = false;
-    AdaptiveBannerAdLoadingSuccessful();
+void AdController::Callback_BannerShowing(BannerAdTypes type) {
+    const BannerKind& kind = KindOf(type);
+    if (kind.analyticsOnOpening) Analytics(kind.analytics);
+    Log::Info(fmt::format("------ SHOWING {} AD -------", kind.label));
+    Banner(type).requesting = false;
 }
 
-void AdController::Callback_AdaptiveBannerAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("------ LOAD FAILED ADAPTIVE BANNER AD -------");
-    isAdaptiveBannerBeingRequested = false;
-    AdaptiveBannerLoadingFailed();
-}
-
-void AdController::Callback_AdaptiveBannerAdShowing() {
-    Analytics(AdConstants::AdsAnalysisState::ad_adaptive);
-    Log::Info("------ SHOWING ADAPTIVE BANNER AD -------");
-    isAdaptiveBannerBeingRequested = false;
-}
-
-void AdController::Callback_AdaptiveBannerPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("ADAPTIVE", adaptiveBannerView ? adaptiveBannerView->GetResponseInfo() : std::nullopt, value);
-    Log::Info("------ PAID EVENT Adaptive BannerAd -------");
-}
-
-void AdController::Callback_NativeBannerAdLoaded() {
-    Analytics(AdConstants::AdsAnalysisState::ad_native);
-    Log::Info("------ NATIVE BANNER AD LOADED -------");
-    isNativeBannerAdBeingRequested = false;
-    NativeBannerShow();
-}
-
-void AdController::Callback_NativeBannerAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("------ LOAD FAILED NATIVE BANNER AD -------");
-    isNativeBannerAdBeingRequested = false;
-    NativeBannerLoadingFailed();
-}
-
-void AdController::Callback_NativeBannerAdShowing() {
-    Analytics(AdConstants::AdsAnalysisState::ad_native);
-    Log::Info("------ SHOWING NATIVE BANNER AD -------");
-    isNativeBannerAdBeingRequested = false;
-}
-
-void AdController::Callback_NativeBannerAdPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("NATIVE", nativeBannerView ? nativeBannerView->GetResponseInfo() : std::nullopt, value);
-    Log::Info("------ PAID EVENT NATIVE BANNER -------");
+void AdController::Callback_BannerPaidEvent(BannerAdTypes type, const ads::AdValue& value) {
+    const std::shared_ptr<ads::BannerView>& view = Banner(type).view;
+    PaidAnalytics(std::string(EnumName(type)), view ? view->GetResponseInfo() : std::nullopt, value);
+    Log::Info(KindOf(type).paidLog);
 }
 
 }  // namespace kiko

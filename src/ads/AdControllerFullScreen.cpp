@@ -109,12 +109,8 @@ void AdController::RequestAndLoadStaticlAd() {
     Log::Info("------ REQUESTING STATIC AD -------");
     if (staticAd) staticAd->Destroy();
     staticAd = std::make_shared<ads::InterstitialAd>(ANDROID_Static);
-    staticAd->OnAdLoaded = Bind(&AdController::Callback_StaticAdLoaded);
-    staticAd->OnAdFailedToLoad = Bind(&AdController::Callback_StaticAdLoadFailed);
-    staticAd->OnAdOpening = Bind(&AdController::Callback_StaticAdShowing);
-    staticAd->OnAdFailedToShow = Bind(&AdController::Callback_StaticAdShowingFailed);
+    Subscribe(*staticAd, AdType::STATIC);
     staticAd->OnAdClosed = Bind(&AdController::Callback_StaticAdClosed);
-    if (sendAdPaidEvents) staticAd->OnPaidEvent = Bind(&AdController::Callback_StaticAdPaidEvent);
     isStaticAdBeingRequested = true;
     staticAd->LoadAd(CreateAdRequest());
 }
@@ -130,13 +126,9 @@ void AdController::RequestAndLoadRewardedAd() {
     Log::Info("------ REQUESTING REWARDED AD -------");
     // The previous ad goes with its last holder (a reward decision may still wait for it).
     rewardedAd = std::make_shared<ads::RewardedAd>(ANDROID_Rewarded);
-    rewardedAd->OnAdLoaded = Bind(&AdController::Callback_RewardedAdLoaded);
-    rewardedAd->OnAdFailedToLoad = Bind(&AdController::Callback_RewardedAdLoadFailed);
-    rewardedAd->OnAdOpening = Bind(&AdController::Callback_RewardedAdShowing);
-    rewardedAd->OnAdFailedToShow = Bind(&AdController::Callback_RewardedAdShowingFailed);
+    Subscribe(*rewardedAd, AdType::REWARDED);
     rewardedAd->OnAdClosed = Bind(&AdController::Callback_RewardedAdClosed);
-    rewardedAd->OnUserEarnedReward = Bind(&AdController::Callback_RewardedAdEarnedReward);
-    if (sendAdPaidEvents) rewardedAd->OnPaidEvent = Bind(&AdController::Callback_RewardedAdPaidEvent);
+    rewardedAd->OnUserEarnedReward = Bind(&AdController::Callback_FullScreenAdEarnedReward, AdType::REWARDED);
     isRewardedAdBeingRequested = true;
     rewardedAd->LoadAd(CreateAdRequest());
 }
@@ -165,7 +157,7 @@ void AdController::RequestAndLoadOpenAd() {
 void AdController::RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::RewardedInterstitialAd> ad,
                                                       const std::optional<ads::AdError>& error) {
     if (error) {
-        Callback_RewardedInterstitialAdLoadFailed(*error);
+        Callback_FullScreenAdLoadFailed(AdType::REWARDED_INTERSTITIAL, *error);
         return;
     }
     if (IsOnScreen(rewardedInterstitialAd)) {
@@ -176,13 +168,13 @@ void AdController::RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::Rewar
     }
     if (rewardedInterstitialAd && rewardedInterstitialAd != ad) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd = std::move(ad);
-    Callback_RewardedInterstitialAdLoaded();
-    rewardedInterstitialAd->OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_RewardedInterstitialAdShowing);
+    Callback_FullScreenAdLoaded(AdType::REWARDED_INTERSTITIAL);
+    constexpr AdType kind = AdType::REWARDED_INTERSTITIAL;
+    rewardedInterstitialAd->OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_FullScreenAdShowing, kind);
     rewardedInterstitialAd->OnAdFailedToPresentFullScreenContent =
-        Bind(&AdController::Callback_RewardedInterstitialAdShowingFailed);
+        Bind(&AdController::Callback_FullScreenAdShowingFailed, kind);
     rewardedInterstitialAd->OnAdDidDismissFullScreenContent = Bind(&AdController::Callback_RewardedInterstitialAdClosed);
-    if (sendAdPaidEvents)
-        rewardedInterstitialAd->OnPaidEvent = Bind(&AdController::Callback_RewardedInterstitialAdPaidEvents);
+    if (sendAdPaidEvents) rewardedInterstitialAd->OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, kind);
 }
 
 void AdController::LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const std::optional<ads::AdError>& error) {
@@ -197,8 +189,8 @@ void AdController::LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const 
 
 // ---- Shows
 
-void AdController::MarkShown(bool& guard, std::shared_ptr<ads::FullScreenAd> ad, AdType type) {
-    guard = false;
+void AdController::MarkShown(std::shared_ptr<ads::FullScreenAd> ad, AdType type) {
+    Slot(type).requesting = false;
     AdConstants::IsAdWasShowing = true;
     AppOpenAdManager::ResumeFromAds = true;
     AppOpenAdManager::ControllerAdOnScreen = true;
@@ -229,7 +221,7 @@ void AdController::ShowStaticAd(bool /*isShowLoading*/) {
     cur_AdType = AdType::STATIC;
     const bool loaded = staticAd && staticAd->IsLoaded();
     if (loaded && AdConstants::showStaticAd && DateTime::Now() > currentTime_Static + std::chrono::seconds(showAdDelay)) {
-        MarkShown(isStaticAdBeingRequested, staticAd, AdType::STATIC);
+        MarkShown(staticAd, AdType::STATIC);
         staticAd->Show();
         return;
     }
@@ -244,7 +236,7 @@ void AdController::ShowInterstitialAd(bool /*isShowLoading*/) {
     if (IsInterstitialAdAvailable() && AdConstants::showInterstitialAd) {
         tiers.ShowAdIfAvailable();
         // Only an ad the manager handed over is on screen (it keeps back one 4 hours old).
-        if (tiers.isShowingAd) MarkShown(isInterstitialAdBeingRequested, tiers.interstitialAd, AdType::INTERSTITIAL);
+        if (tiers.isShowingAd) MarkShown(tiers.interstitialAd, AdType::INTERSTITIAL);
         return;
     }
     ShowStaticAd(false);
@@ -255,7 +247,7 @@ void AdController::ShowInterstitialAd(bool /*isShowLoading*/) {
 
 void AdController::ShowRewardedAd() {
     if (isAdmobRWAdAvailable() && AdConstants::showRewardedAd) {
-        MarkShown(isRewardedAdBeingRequested, rewardedAd, AdType::REWARDED);
+        MarkShown(rewardedAd, AdType::REWARDED);
         rewardedAd->Show();
         return;
     }
@@ -265,8 +257,9 @@ void AdController::ShowRewardedAd() {
 
 void AdController::ShowRewardedInterstitialAd() {
     if (rewardedInterstitialAd && AdConstants::showRewardedInterstitialAd) {
-        MarkShown(isRewardedInterstitialAdBeingRequested, rewardedInterstitialAd, AdType::REWARDED_INTERSTITIAL);
-        rewardedInterstitialAd->Show(Bind(&AdController::Callback_RewardedInterstitialAdEarnedReward));
+        MarkShown(rewardedInterstitialAd, AdType::REWARDED_INTERSTITIAL);
+        rewardedInterstitialAd->Show(
+            Bind(&AdController::Callback_FullScreenAdEarnedReward, AdType::REWARDED_INTERSTITIAL));
         return;
     }
     if (AdConstants::DisplayingRWInterstial) {
@@ -284,7 +277,7 @@ void AdController::ShowAdIfAvailable() {
         openAd->OnAdDidDismissFullScreenContent = Bind(&AdController::Callback_OpenAdClosed);
         openAd->OnAdFailedToPresentFullScreenContent = Bind(&AdController::Callback_OpenAdShowingFailed);
         openAd->OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_OpenAdAdShowing);
-        if (sendAdPaidEvents) openAd->OnPaidEvent = Bind(&AdController::CallBack_OpenAdPaidEvent);
+        if (sendAdPaidEvents) openAd->OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, AdType::OPEN_AD);
         openAd->Show();
         return;
     }
@@ -319,33 +312,143 @@ void AdController::DestroyInterstitialAd() {
 
 // ---- Callbacks
 
-void AdController::Callback_StaticAdLoaded() {
-    Log::Info("------ STATIC AD LOADED -------");
-    isStaticAdBeingRequested = false;
-    StaticAdLoaded();
+namespace {
+
+using AnalysisState = AdConstants::AdsAnalysisState;
+
+/// What the callbacks of a full-screen kind log, report and raise.
+struct FullScreenKind {
+    AnalysisState analytics;
+    void (AdController::*loaded)();
+    void (AdController::*loadFailed)();
+    void (AdController::*showing)();
+    void (AdController::*showingFailed)();
+    const char* loadedLog;
+    const char* loadFailedLog;
+    const char* showingLog;
+    const char* showingFailedLog;
+    const char* watchedLog;  // rewarded kinds
+};
+
+/// The kinds the controller loads itself, by AdType.
+const FullScreenKind& KindOf(AdController::AdType type) {
+    using C = AdController;
+    static const FullScreenKind kStatic{AnalysisState::ad_static, &C::StaticAdLoaded, &C::StaticAdLoadFailed,
+                                        &C::StaticAdShowing, &C::StaticAdShowingFailed,
+                                        "------ STATIC AD LOADED -------", "(------  LOAD FAILED STATIC AD ------",
+                                        "(------ SHOWING STATIC AD ------", "(------ SHOWING FAILED STATIC AD ------",
+                                        ""};
+    static const FullScreenKind kRewarded{
+        AnalysisState::ad_rewarded, &C::RewardedAdLoaded, &C::RewardedAdLoadFailed, &C::RewardedAdShowing,
+        &C::RewardedAdShowingFailed, "(------ REWARDED AD LOADED ------", "(------ LOAD FAILED REWARDED AD ------",
+        "(------ SHOWING REWARDED AD ------", "(------ SHOWING FAILED REWARDED AD ------",
+        "------ WATCHED REWARDED AD ------"};
+    static const FullScreenKind kRewardedInterstitial{AnalysisState::ad_rewarded_interstitial,
+                                                      &C::RewardedInterstitialAdLoaded,
+                                                      &C::RewardedInterstitialAdLoadFailed,
+                                                      &C::RewardedInterstitialAdShowing,
+                                                      &C::RewardedInterstitialAdShowingFailed,
+                                                      "(------ REWARDED INTERSTITIAL AD LOADED ------",
+                                                      "(------ LOAD FAILED REWARDED INTERSTITIAL AD ------",
+                                                      "(------ SHOWING REWARDED INTERSTITIAL AD ------",
+                                                      "(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------",
+                                                      "------ WATCHED REWARDED INTERSTITIAL AD ------"};
+    return type == C::AdType::REWARDED                ? kRewarded
+           : type == C::AdType::REWARDED_INTERSTITIAL ? kRewardedInterstitial
+                                                      : kStatic;
 }
 
-void AdController::Callback_StaticAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("(------  LOAD FAILED STATIC AD ------");
-    isStaticAdBeingRequested = false;
-    StaticAdLoadFailed();
+const char* PaidLog(AdController::AdType type) {
+    switch (type) {
+        case AdController::AdType::STATIC: return "(------ PAID EVENT STATIC AD ------";
+        case AdController::AdType::INTERSTITIAL: break;  // the tier-based manager reports its own
+        case AdController::AdType::REWARDED: return "(------ PAID EVENT REWARDED AD ------";
+        case AdController::AdType::REWARDED_INTERSTITIAL: return "(------ PAID EVENT REWARDED INTERSTITIAL AD ------";
+        case AdController::AdType::OPEN_AD: return "------ PAID EVENT OPEN AD -------";
+    }
+    return "";
 }
 
-void AdController::Callback_StaticAdShowing() {
+}  // namespace
+
+template <class Ad>
+void AdController::Subscribe(Ad& ad, AdType type) {
+    ad.OnAdLoaded = Bind(&AdController::Callback_FullScreenAdLoaded, type);
+    ad.OnAdFailedToLoad = Bind(&AdController::Callback_FullScreenAdLoadFailed, type);
+    ad.OnAdOpening = Bind(&AdController::Callback_FullScreenAdShowing, type);
+    ad.OnAdFailedToShow = Bind(&AdController::Callback_FullScreenAdShowingFailed, type);
+    if (sendAdPaidEvents) ad.OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, type);
+}
+
+std::shared_ptr<ads::FullScreenAd> AdController::HeldAd(AdType type) const {
+    switch (type) {
+        case AdType::STATIC: return staticAd;
+        case AdType::INTERSTITIAL: return interstitialAd;
+        case AdType::REWARDED: return rewardedAd;
+        case AdType::REWARDED_INTERSTITIAL: return rewardedInterstitialAd;
+        case AdType::OPEN_AD: return openAd;
+    }
+    return nullptr;
+}
+
+void AdController::Callback_FullScreenAdLoaded(AdType type) {
+    const FullScreenKind& kind = KindOf(type);
+    Log::Info(kind.loadedLog);
+    Slot(type).requesting = false;
+    if (type == AdType::REWARDED) m_rewardedRequestWaiting = false;
+    (this->*kind.loaded)();
+}
+
+void AdController::Callback_FullScreenAdLoadFailed(AdType type, const ads::AdError& /*error*/) {
+    const FullScreenKind& kind = KindOf(type);
+    Log::Info(kind.loadFailedLog);
+    Slot(type).requesting = false;
+    (this->*kind.loadFailed)();
+    if (type == AdType::REWARDED && m_rewardedRequestWaiting) {
+        m_rewardedRequestWaiting = false;
+        isNoRewardedCalled = false;
+        showNoRewardedAdDialog();
+    }
+}
+
+void AdController::Callback_FullScreenAdShowing(AdType type) {
+    const FullScreenKind& kind = KindOf(type);
     StartRoutine(TurnOfSounds());
-    Analytics(AdConstants::AdsAnalysisState::ad_static);
+    Analytics(kind.analytics);
     if (bannerView) bannerView->Hide();
-    Log::Info("(------ SHOWING STATIC AD ------");
-    isStaticAdBeingRequested = false;
-    StaticAdShowing();
+    Log::Info(kind.showingLog);
+    if (type == AdType::REWARDED_INTERSTITIAL) {
+        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::ControllerAdOnScreen = true;
+    }
+    Slot(type).requesting = false;
+    (this->*kind.showing)();
 }
 
-void AdController::Callback_StaticAdShowingFailed(const ads::AdError& /*error*/) {
+void AdController::Callback_FullScreenAdShowingFailed(AdType type, const ads::AdError& /*error*/) {
+    const FullScreenKind& kind = KindOf(type);
     FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ SHOWING FAILED STATIC AD ------");
-    isStaticAdBeingRequested = false;
-    StaticAdShowingFailed();
+    Log::Info(kind.showingFailedLog);
+    Slot(type).requesting = false;
+    if (IsRewardedKind(type)) {
+        isNoRewardedCalled = false;
+        showNoRewardedAdDialog();
+    }
+    if (type == AdType::REWARDED_INTERSTITIAL) rewardedInterstitialAd = nullptr;
+    (this->*kind.showingFailed)();
+}
+
+void AdController::Callback_FullScreenAdEarnedReward(AdType type, const ads::Reward& /*reward*/) {
+    Log::Info(KindOf(type).watchedLog);
+    AdConstants::sawRewarded = true;
+    AdConstants::sawCompleteRewardedAd = true;
+}
+
+void AdController::Callback_FullScreenAdPaidEvent(AdType type, const ads::AdValue& value) {
+    const std::shared_ptr<ads::FullScreenAd> ad = HeldAd(type);
+    PaidAnalytics(std::string(EnumName(type)), ad ? ad->GetResponseInfo() : std::nullopt, value);
+    Log::Info(PaidLog(type));
 }
 
 void AdController::Callback_StaticAdClosed() {
@@ -360,54 +463,6 @@ void AdController::Callback_StaticAdClosed() {
     StartRoutine(CheckSounds());
 }
 
-void AdController::Callback_StaticAdPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("STATIC", staticAd ? staticAd->GetResponseInfo() : std::nullopt, value);
-    Log::Info("(------ PAID EVENT STATIC AD ------");
-}
-
-void AdController::Callback_RewardedAdLoaded() {
-    Log::Info("(------ REWARDED AD LOADED ------");
-    isRewardedAdBeingRequested = false;
-    m_rewardedRequestWaiting = false;
-    RewardedAdLoaded();
-}
-
-void AdController::Callback_RewardedAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("(------ LOAD FAILED REWARDED AD ------");
-    isRewardedAdBeingRequested = false;
-    RewardedAdLoadFailed();
-    if (m_rewardedRequestWaiting) {
-        m_rewardedRequestWaiting = false;
-        isNoRewardedCalled = false;
-        showNoRewardedAdDialog();
-    }
-}
-
-void AdController::Callback_RewardedAdShowing() {
-    StartRoutine(TurnOfSounds());
-    Analytics(AdConstants::AdsAnalysisState::ad_rewarded);
-    if (bannerView) bannerView->Hide();
-    Log::Info("(------ SHOWING REWARDED AD ------");
-    isRewardedAdBeingRequested = false;
-    RewardedAdShowing();
-}
-
-void AdController::Callback_RewardedAdShowingFailed(const ads::AdError& /*error*/) {
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ SHOWING FAILED REWARDED AD ------");
-    isRewardedAdBeingRequested = false;
-    isNoRewardedCalled = false;
-    showNoRewardedAdDialog();
-    RewardedAdShowingFailed();
-}
-
-void AdController::Callback_RewardedAdEarnedReward(const ads::Reward& /*reward*/) {
-    Log::Info("------ WATCHED REWARDED AD ------");
-    AdConstants::sawRewarded = true;
-    AdConstants::sawCompleteRewardedAd = true;
-}
-
 void AdController::Callback_RewardedAdClosed() {
     FullScreenAdEnded();
     Invoke("DisplayBannerAd", 0.5);
@@ -418,51 +473,6 @@ void AdController::Callback_RewardedAdClosed() {
     ResetRewardedTime();
     StartRoutine(DecideForReward());
     StartRoutine(CheckSounds());
-}
-
-void AdController::Callback_RewardedAdPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("REWARDED", rewardedAd ? rewardedAd->GetResponseInfo() : std::nullopt, value);
-    Log::Info("(------ PAID EVENT REWARDED AD ------");
-}
-
-void AdController::Callback_RewardedInterstitialAdLoaded() {
-    Log::Info("(------ REWARDED INTERSTITIAL AD LOADED ------");
-    isRewardedInterstitialAdBeingRequested = false;
-    RewardedInterstitialAdLoaded();
-}
-
-void AdController::Callback_RewardedInterstitialAdLoadFailed(const ads::AdError& /*error*/) {
-    Log::Info("(------ LOAD FAILED REWARDED INTERSTITIAL AD ------");
-    isRewardedInterstitialAdBeingRequested = false;
-    RewardedInterstitialAdLoadFailed();
-}
-
-void AdController::Callback_RewardedInterstitialAdShowing() {
-    StartRoutine(TurnOfSounds());
-    Analytics(AdConstants::AdsAnalysisState::ad_rewarded_interstitial);
-    if (bannerView) bannerView->Hide();
-    Log::Info("(------ SHOWING REWARDED INTERSTITIAL AD ------");
-    AppOpenAdManager::ResumeFromAds = true;
-    AppOpenAdManager::ControllerAdOnScreen = true;
-    isRewardedInterstitialAdBeingRequested = false;
-    RewardedInterstitialAdShowing();
-}
-
-void AdController::Callback_RewardedInterstitialAdShowingFailed(const ads::AdError& /*error*/) {
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------");
-    isNoRewardedCalled = false;
-    showNoRewardedAdDialog();
-    isRewardedInterstitialAdBeingRequested = false;
-    rewardedInterstitialAd = nullptr;
-    RewardedInterstitialAdShowingFailed();
-}
-
-void AdController::Callback_RewardedInterstitialAdEarnedReward(const ads::Reward& /*reward*/) {
-    Log::Info("------ WATCHED REWARDED INTERSTITIAL AD ------");
-    AdConstants::sawRewarded = true;
-    AdConstants::sawCompleteRewardedAd = true;
 }
 
 void AdController::Callback_RewardedInterstitialAdClosed() {
@@ -476,12 +486,6 @@ void AdController::Callback_RewardedInterstitialAdClosed() {
     rewardedInterstitialAd = nullptr;
     if (AdConstants::RC_PreCasheRewarded) LoadAd(AdType::REWARDED_INTERSTITIAL);
     StartRoutine(CheckSounds());
-}
-
-void AdController::Callback_RewardedInterstitialAdPaidEvents(const ads::AdValue& value) {
-    PaidAnalytics("REWARDED_INTERSTITIAL",
-                  rewardedInterstitialAd ? rewardedInterstitialAd->GetResponseInfo() : std::nullopt, value);
-    Log::Info("(------ PAID EVENT REWARDED INTERSTITIAL AD ------");
 }
 
 void AdController::Callback_OpenAdLoaded() {
@@ -506,11 +510,6 @@ void AdController::Callback_OpenAdClosed() {
     isOpenAdBeingRequested = false;
     AdConstants::IsAdWasShowing = false;
     RequestAndLoadOpenAd();
-}
-
-void AdController::CallBack_OpenAdPaidEvent(const ads::AdValue& value) {
-    PaidAnalytics("OPEN_AD", openAd ? openAd->GetResponseInfo() : std::nullopt, value);
-    Log::Info("------ PAID EVENT OPEN AD -------");
 }
 
 }  // namespace kiko

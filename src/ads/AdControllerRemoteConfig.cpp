@@ -1,6 +1,7 @@
 // The ad controller's remote configuration: fetched before the ads SDK starts, it may replace the
 // device-tiering texts, the static-ad delay and some switches of the ad plug-in. A failed fetch
-// applies the values active now instead, so the app-open ads start either way.
+// applies the values active now instead, so the app-open ads start either way, once the device's
+// tier is known (InitializeAdmob).
 
 #include "ads/AdController.h"
 
@@ -91,7 +92,7 @@ void AdController::ApplyActiveValues() {
         Log::Error(e.what());
     }
     // Without a fetch the app-open ads still start, by the switch in force.
-    if (!appOpenApplied) ApplyAppOpenAtStart(AdConstants::ShowAOAonGameStart);
+    if (!appOpenApplied) m_appOpenAtStart = AdConstants::ShowAOAonGameStart;
 }
 
 void AdController::ApplyAppOpenAtStart(bool show) {
@@ -124,7 +125,8 @@ bool AdController::ApplyRemoteKey(const std::string& key, const ConfigValue& val
         if (matches(SendLevelAnalytics)) {
             AdConstants::SendLevelAnalytics = value.BooleanValue();
         } else if (matches(ShowAOAonGameStart)) {
-            ApplyAppOpenAtStart(value.BooleanValue());
+            // Started once the device is classed, so that its tier's switches hold from the first ad.
+            m_appOpenAtStart = value.BooleanValue();
             return true;
         }
         return false;

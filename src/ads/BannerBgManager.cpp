@@ -32,12 +32,15 @@ void BannerBgManager::OnGUI() {
     showAdaptiveBg = adaptiveBannerWidht > 0 && adaptiveBannerHeight > 0;
     showNativeBg = nativeWidht > 0 && nativeHeight > 0;
     const GUIStyle style{label_FontSize, true, adLabelColor};
-    const auto label = [&](const BannerPositionValues& pos) {
+    // The marker belongs on a banner: the recorded default size alone (no banner loaded, no
+    // internet) leaves nothing on screen to mark.
+    const auto label = [&](const BannerPositionValues& pos, const std::shared_ptr<ads::BannerView>& view) {
+        if (!view || !view->IsShown()) return;
         GUI::Label({pos.labelX, pos.labelY, static_cast<float>(label_Widht), static_cast<float>(label_Height)}, "AD",
                    style);
     };
-    if (showBannerBg) label(bannerPos);
-    if (showAdaptiveBg) label(adaptivePos);
+    if (showBannerBg) label(bannerPos, controller->bannerView);
+    if (showAdaptiveBg) label(adaptivePos, controller->adaptiveBannerView);
 }
 
 void BannerBgManager::SetBannerSize(const ads::BannerView& view) {

@@ -1,6 +1,7 @@
 #pragma once
 // The banner background: records the on-screen size of the standard banner, draws an "AD" marker
-// label over the banners when the ad controller asks for it, and tracks the screen's safe area.
+// label over the banners that show when the ad controller asks for it, and tracks the screen's
+// safe area.
 
 #include "platform/device/Device.h"
 #include "platform/engine/Behaviour.h"

@@ -2,6 +2,7 @@
 
 #include "ads/AdConstants.h"
 #include "platform/device/WebRequest.h"
+#include "platform/engine/AppStatics.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
 
@@ -32,10 +33,7 @@ void ConnectionManager::CheckConnection(CompleteMethod completeMethod) {
     availableServers = static_cast<int>(sites.size());
     if (sites.empty()) {
         // Nothing to ask: no address can answer, so the check fails at once.
-        isInternetAvailable = true;
-        AdConstants::isInternetAvaialble = false;
-        AdConstants::isInternetBeingChecked = false;
-        completeMethod(ConnectionResult::CannotReachWebsite);
+        Answer(completeMethod, ConnectionResult::CannotReachWebsite);
         return;
     }
     for (const std::string& url : sites) StartRoutine(TestURL(url, completeMethod));
@@ -55,28 +53,30 @@ Routine ConnectionManager::TestURL(std::string url, CompleteMethod completeMetho
         co_return;
     }
     if (request->result() == WebRequestResult::Success && request->error().empty()) {
-        isInternetAvailable = true;
-        AdConstants::isInternetBeingChecked = false;
-        AdConstants::isInternetAvaialble = true;
         Log::Info("=============== Working Internet at " + url + " ===============");
         if (url.find("google") != std::string::npos)
             Log::Info("=============== GOOGLE IS WORKING ===============");
         else if (url.find("baidu") != std::string::npos)
             Log::Info("=============== BAIDU IS WORKING ===============");
-        completeMethod(ConnectionResult::Working);
+        Answer(completeMethod, ConnectionResult::Working);
     } else {
         Log::Info("=============== Failed Internet at " + url + " ===============");
-        if (--availableServers == 0) {
-            isInternetAvailable = true;
-            AdConstants::isInternetAvaialble = false;
-            AdConstants::isInternetBeingChecked = false;
-            completeMethod(ConnectionResult::CannotReachWebsite);
-        }
+        if (--availableServers == 0) Answer(completeMethod, ConnectionResult::CannotReachWebsite);
     }
     request->Dispose();
 }
 
+void ConnectionManager::Answer(const CompleteMethod& completeMethod, ConnectionResult result) {
+    isInternetAvailable = true;
+    AdConstants::isInternetAvaialble = result == ConnectionResult::Working;
+    AdConstants::isInternetBeingChecked = false;
+    answered.Raise(result);
+    completeMethod(result);
+}
+
 KIKO_COMPONENT(ConnectionManager);
+// The listeners belong to the run that subscribed them.
+KIKO_AT_APP_START([] { ConnectionManager::answered.Clear(); });
 KIKO_DATA_FILE("Resources/WebsiteSettingsData", CheckRecordFile<WebsiteSettings>);
 
 }  // namespace kiko::QuonInternetAvailability

@@ -3,6 +3,7 @@
 // answers with the first that works, or with a failure once all of them have failed.
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 
 #include <array>
 #include <functional>
@@ -42,6 +43,14 @@ public:
     void CheckConnection(CompleteMethod completeMethod);
     /// Requests `url` (7 s timeout), waits 2 s of real time, and answers unless another has.
     Routine TestURL(std::string url, CompleteMethod completeMethod);
+
+    /// Raised with each check's answer, before its complete method: what the app learnt of the
+    /// internet (the program gives it to the ad network).
+    static inline Event<ConnectionResult> answered;
+
+private:
+    /// Ends the current check with `result`.
+    void Answer(const CompleteMethod& completeMethod, ConnectionResult result);
 };
 
 struct Network {

@@ -16,7 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/sdk/tracking/TrackingPrompt.h"
@@ -335,10 +335,12 @@ void Driver::PrintAds() const {
                              open->tierIndex);
     m_out << fmt::format("ads: banner {}, adaptive {}, native {}\n", held(c->bannerView), held(c->adaptiveBannerView),
                          held(c->nativeBannerView));
-    for (const ads::BannerViewInfo& view : ads::TestAdNetwork::Current().BannerViews())
+    const ads::AdNetworkControls* network = ads::MobileAds::TestControls();
+    if (!network) return;
+    for (const ads::BannerViewInfo& view : network->BannerViews())
         m_out << fmt::format("ads: banner view {} {} at {}: {}{}\n", view.adUnitId, view.size, EnumName(view.position),
                              view.loaded ? "loaded" : "not loaded", view.shown ? ", shown" : "");
-    for (const ads::FullScreenAdInfo& ad : ads::TestAdNetwork::Current().FullScreenAds())
+    for (const ads::FullScreenAdInfo& ad : network->FullScreenAds())
         m_out << fmt::format("ads: {} {}: {}{}\n", EnumName(ad.format), ad.adUnitId,
                              ad.loading ? "loading" : ad.loaded ? "loaded" : "not loaded", ad.onScreen ? ", on screen" : "");
 }
@@ -349,6 +351,7 @@ namespace {
 
 constexpr std::string_view kAdUsage =
     "expected: ad unit ID fill|fail MESSAGE | ad next watch|close|fail | ad latency ID SECONDS";
+constexpr std::string_view kNoAdNetwork = "the ads backend serves real ads: it takes no test settings";
 constexpr std::string_view kAppUsage = "expected: app pause|resume|focus on|off|lowmemory|away SECONDS|tracking RESULT";
 constexpr std::string_view kPrintUsage =
     "expected: print log|state|audio|events|ads|notifications|memory|prefs KEY|text PATH|value PATH|active PATH|"
@@ -499,7 +502,9 @@ std::span<const Driver::Command> Driver::Commands() {
              if (fill && n != 4) return Malformed(line, "expected: ad unit ID fill");
              if (!fill && n < 5) return Malformed(line, "expected: ad unit ID fail MESSAGE");
              step = [fill](Driver&, L l) -> DriverResult {
-                 ads::TestAdNetwork::Current().SetUnitFill(l.tokens[2].text, fill, fill ? std::string{} : l.Rest(4));
+                 ads::AdNetworkControls* network = ads::MobileAds::TestControls();
+                 if (!network) return Failed(l, kNoAdNetwork);
+                 network->SetUnitFill(l.tokens[2].text, fill, fill ? std::string{} : l.Rest(4));
                  return {};
              };
              return {};
@@ -510,7 +515,9 @@ std::span<const Driver::Command> Driver::Commands() {
              const auto seconds = Seconds(line.tokens[3].text);
              if (!seconds) return Malformed(line, fmt::format("SECONDS must be {}", kSecondsRange));
              step = [s = *seconds](Driver&, L l) -> DriverResult {
-                 ads::TestAdNetwork::Current().SetUnitLatency(l.tokens[2].text, s);
+                 ads::AdNetworkControls* network = ads::MobileAds::TestControls();
+                 if (!network) return Failed(l, kNoAdNetwork);
+                 network->SetUnitLatency(l.tokens[2].text, s);
                  return {};
              };
              return {};
@@ -520,8 +527,10 @@ std::span<const Driver::Command> Driver::Commands() {
              if (line.tokens.size() != 3) return Malformed(line, kAdUsage);
              const std::optional<ads::ShowOutcome> outcome = ParseEnum<ads::ShowOutcome>(line.tokens[2].text);
              if (!outcome) return Malformed(line, "expected: ad next watch|close|fail");
-             step = [o = *outcome](Driver&, L) -> DriverResult {
-                 ads::TestAdNetwork::Current().SetNextShowOutcome(o);
+             step = [o = *outcome](Driver&, L l) -> DriverResult {
+                 ads::AdNetworkControls* network = ads::MobileAds::TestControls();
+                 if (!network) return Failed(l, kNoAdNetwork);
+                 network->SetNextShowOutcome(o);
                  return {};
              };
              return {};

@@ -1,8 +1,11 @@
 #include "app/Session.h"
 
+#include "ads/ConnectionManager.h"
+#include "app/LocalServer.h"
 #include "platform/engine/DataCheck.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -11,6 +14,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -22,6 +26,13 @@ std::filesystem::path DefaultProfile() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "kiko";
     throw std::runtime_error("no profile folder: set --profile, XDG_DATA_HOME or HOME");
+}
+
+// A new folder named `prefix`-XXXXXX in the temporary folder.
+std::filesystem::path MakeTemporaryFolder(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error(fmt::format("cannot create a temporary {} folder", prefix));
+    return pattern;
 }
 
 // A session of this process ended with changes it could not save.
@@ -98,9 +109,7 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     std::signal(SIGXFSZ, SIG_IGN);
     bool exposed = false;
     if (options.fresh) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kiko-profile-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary profile");
-        m_profile = pattern;
+        m_profile = MakeTemporaryFolder("kiko-profile");
         m_removeProfile = true;
     } else {
         m_profile = options.profile.empty() ? DefaultProfile() : std::filesystem::path(options.profile);
@@ -117,7 +126,16 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
                                  m_profile.string()));
     Random::InitState(options.seed.value_or(0));
     try {
+        PrepareNetwork(options.network, config);
         m_engine = std::make_unique<Engine>(config);
+        // The ad servers are reachable when the probe finds the internet (none offline).
+        if (ads::AdNetworkControls* network = ads::MobileAds::TestControls())
+            network->SetConnected(options.network != NetworkMode::Offline);
+        m_probeToken = QuonInternetAvailability::ConnectionManager::answered.Subscribe(
+            [](QuonInternetAvailability::ConnectionResult result) {
+                if (ads::AdNetworkControls* network = ads::MobileAds::TestControls())
+                    network->SetConnected(result == QuonInternetAvailability::ConnectionResult::Working);
+            });
         if (const std::optional<std::string> problem = m_engine->Prefs()->SaveProblem())
             std::cerr << "kiko: progress will not be saved: " << *problem << '\n';
         m_engine->OnPrefsClosing([](const PrefsStore& prefs) {
@@ -135,17 +153,38 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
     }
 }
 
+void Session::PrepareNetwork(NetworkMode mode, EngineConfig& config) {
+    if (mode == NetworkMode::Host) return;
+    std::string url;
+    if (mode == NetworkMode::Local) {
+        m_probeServer = std::make_unique<LocalServer>(204);
+        url = m_probeServer->Url();
+    } else {
+        url = ClosedPortUrl();
+    }
+    m_networkOverlay = MakeTemporaryFolder("kiko-network");
+    std::filesystem::create_directory(m_networkOverlay / "Resources");
+    std::ofstream file(m_networkOverlay / "Resources" / "WebsiteSettingsData.json");
+    file << R"({"websitesToPing": [")" << url << R"("]})" << '\n';
+    if (!file.flush()) throw std::runtime_error("cannot write the probe's settings in " + m_networkOverlay.string());
+    // Ahead of the other overlays: --network says where the probe goes.
+    config.overlays.insert(config.overlays.begin(), m_networkOverlay);
+}
+
 Session::~Session() { Close(); }
 
 void Session::Close() {
+    if (m_probeToken != 0) QuonInternetAvailability::ConnectionManager::answered.Unsubscribe(m_probeToken);
+    m_probeToken = 0;
     m_engine.reset();
+    m_probeServer.reset();
     Log::SetFile({});
     if (m_lock >= 0) ::close(m_lock);
     m_lock = -1;
-    if (m_removeProfile) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_profile, ec);
-    }
+    std::error_code ec;
+    if (m_removeProfile) std::filesystem::remove_all(m_profile, ec);
+    if (!m_networkOverlay.empty()) std::filesystem::remove_all(m_networkOverlay, ec);
+    m_networkOverlay.clear();
 }
 
 }  // namespace kiko::app

@@ -15,6 +15,15 @@
 
 namespace kiko::app {
 
+class LocalServer;
+
+/// Where the internet probe's requests go (--network).
+enum class NetworkMode {
+    Host,     // the website list, over the host's network
+    Local,    // a server of the program's own on 127.0.0.1 answers, so the ads load without internet
+    Offline,  // nothing answers, and the ad network has no connection
+};
+
 struct Options {
     std::string profile;                // empty: $XDG_DATA_HOME/kiko
     bool fresh = false;                 // a new temporary profile, removed at exit
@@ -24,6 +33,7 @@ struct Options {
     std::string device;                 // a device profile overriding the host's values
     std::optional<std::uint64_t> seed;
     double frameRate = 60;
+    NetworkMode network = NetworkMode::Host;
 };
 
 /// The data folders and device profile of `options`; throws std::runtime_error for a folder or
@@ -40,8 +50,9 @@ constexpr int kProgressNotSaved = 4;
 
 class Session {
 public:
-    /// Prepares the profile (locked against other processes unless fresh) and the log, starts the
-    /// engine, checks the game's data and loads scene 0; says on standard error, even when the log
+    /// Prepares the profile (locked against other processes unless fresh), the log and the
+    /// network (the probe's answer, and the ad network's connection, which follows each answer
+    /// of the probe), starts the engine, checks the game's data and loads scene 0; says on standard error, even when the log
     /// is quiet, when progress will not be saved. Throws std::runtime_error (bad options, no
     /// profile, the profile in use) or DataError (bad game data).
     explicit Session(const Options& options);
@@ -55,9 +66,14 @@ public:
 
 private:
     void Close();
+    /// An overlay folder whose probe settings point the probe where `mode` says; empty for Host.
+    void PrepareNetwork(NetworkMode mode, EngineConfig& config);
 
     std::filesystem::path m_profile;
     bool m_removeProfile = false;
+    std::unique_ptr<LocalServer> m_probeServer;
+    std::filesystem::path m_networkOverlay;  // removed at close
+    std::uint64_t m_probeToken = 0;  // the subscription to the probe's answers
     int m_lock = -1;  // the descriptor holding the profile's lock, or -1
     double m_frameSeconds;
     std::unique_ptr<Engine> m_engine;

@@ -29,24 +29,37 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 #include <sstream>
 
 #ifndef KIKO_ASSETS_DIR
 #error "KIKO_ASSETS_DIR must name the shipped assets folder"
 #endif
 
-#ifndef KIKO_HAS_WINDOW
-// Built without the window (KIKO_WINDOW off): play says so.
-namespace kiko::app {
+namespace {
 
-int RunPlay(const Options& /*options*/, const PlayOptions& /*play*/) {
+// kiko play: in this program the window itself; in the headless one, the window's program beside
+// it (which alone links the window, sound and notification libraries), run in its place with the
+// same arguments.
+int Play([[maybe_unused]] char** argv, [[maybe_unused]] const kiko::app::Options& options,
+         [[maybe_unused]] const kiko::app::PlayOptions& play) {
+#if defined(KIKO_HAS_WINDOW)
+    return kiko::app::RunPlay(options, play);
+#elif defined(KIKO_PLAY_PROGRAM)
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path program = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / KIKO_PLAY_PROGRAM;
+    execv(program.c_str(), argv);
+    std::cerr << "kiko play: cannot run the window's program " << program.string() << ": " << std::strerror(errno)
+              << " (cmake --build --preset default --target " KIKO_PLAY_PROGRAM " builds it)\n";
+    return 1;
+#else
     std::cerr << "kiko play: this kiko was built without the window; `kiko story` plays the game without one\n";
     return 1;
+#endif
 }
 
-}  // namespace kiko::app
-
-#endif
+}  // namespace
 
 namespace {
 
@@ -80,6 +93,20 @@ const CLI::Validator kPngName(
     },
     "FILE.png");
 
+// --network's words, read as the mode's number.
+const CLI::Validator kNetworkMode(
+    [](std::string& value) -> std::string {
+        using kiko::app::NetworkMode;
+        for (const auto& [name, mode] : {std::pair{"host", NetworkMode::Host}, std::pair{"local", NetworkMode::Local},
+                                         std::pair{"offline", NetworkMode::Offline}})
+            if (value == name) {
+                value = std::to_string(static_cast<int>(mode));
+                return {};
+            }
+        return fmt::format("must be host, local or offline, not {}", value);
+    },
+    "host|local|offline");
+
 void AddDataOptions(CLI::App& command, Options& options) {
     command.add_option("--overlay", options.overlays, "A folder whose resources and settings shadow the shipped ones");
     command.add_option("--assets", options.assets, "The shipped assets folder")->capture_default_str();
@@ -92,6 +119,12 @@ void AddCommonOptions(CLI::App& command, Options& options) {
     command.add_option("--device", options.device, "A device profile (JSON) overriding what the host reports");
     command.add_option("--seed", options.seed, "Seed of the game's random numbers")->check(AtLeastZero(true));
     command.add_option("--frame-rate", options.frameRate, "Frames per second of the virtual clock")->capture_default_str();
+    command
+        .add_option("--network", options.network,
+                    "The internet the game meets: host (the probe asks the real websites), local (a server on "
+                    "127.0.0.1 answers it, so ads show without internet) or offline (nothing answers, no ad loads)")
+        ->transform(kNetworkMode)
+        ->default_str("host");
 }
 
 struct StoryOptions {
@@ -275,7 +308,7 @@ int main(int argc, char** argv) {
     kiko::app::KillAfterFrame(killFrame);
     try {
         const int status = *sim ? RunSim(options, script) : *check ? RunCheck(options)
-                           : *play  ? kiko::app::RunPlay(options, playOptions)
+                           : *play  ? Play(argv, options, playOptions)
                                     : RunStory(options, storyOptions);
         // A signal that came when no frame was left to run still ends the run as stopped.
         if (const int signal = kiko::app::StopSignal()) return 128 + signal;

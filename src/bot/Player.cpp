@@ -9,7 +9,7 @@
 #include "game/MenuManager.h"
 #include "motion/MapMarker.h"
 #include "platform/input/InputState.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -85,7 +85,10 @@ void Player::Step() {
 }
 
 bool Player::WatchAd() {
-    ads::TestAdNetwork& network = ads::TestAdNetwork::Current();
+    // The player acts on the ads the test network serves; real ads are not the player's to steer.
+    ads::AdNetworkControls* controls = ads::MobileAds::TestControls();
+    if (!controls) return false;
+    ads::AdNetworkControls& network = *controls;
     // Where the player's ads fail, no show gets as far as the screen.
     if (m_settings.ads == AdHabit::fail) network.SetNextShowOutcome(ads::ShowOutcome::Fail);
     const double now = m_engine.GetClock().realtime;

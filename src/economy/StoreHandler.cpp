@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/MenuManager.h"
+#include "game/PluginCallBackTest.h"
 #include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 #include "shared/GameConstants.h"
@@ -122,5 +123,30 @@ void StoreHandler::Removeads() { Log::Error("ads removed"); }
 KIKO_COMPONENT(StoreHandler);
 
 KIKO_APP_STATICS(StoreHandler::currentAdState);
+
+// The open store takes every reward; it pays the pack whose button asked, when its coin
+// animator is there.
+KIKO_REWARDED_FEATURE(Store, {[] { return static_cast<bool>(StoreHandler::Instance); },
+                              [] {
+                                  using Store = StoreHandler::State;
+                                  RoyalCollectingController* coins = StoreHandler::RC.Get();
+                                  if (!coins || StoreHandler::currentAdState == Store::None) return;
+                                  StoreHandler& store = *StoreHandler::Instance;
+                                  switch (StoreHandler::currentAdState) {
+                                      case Store::Coin100:
+                                          coins->StopIntraction();
+                                          GameConstants::SetCoins(25);
+                                          coins->CollectItem(25);
+                                          break;
+                                      case Store::RemoveAds: store.RemoveAdsCallBack(); break;
+                                      case Store::Coin1000: store.Coin1000CallBack(); break;
+                                      case Store::Coin500: store.Coin500CallBack(); break;
+                                      case Store::None: break;
+                                  }
+                                  StoreHandler::currentAdState = Store::None;
+                              },
+                              [] {
+                                  if (StoreHandler::Instance) StoreHandler::currentAdState = StoreHandler::State::None;
+                              }});
 
 }  // namespace kiko

@@ -5,6 +5,7 @@
 #include "game/AudioManager.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/MenuManager.h"
+#include "game/PluginCallBackTest.h"
 #include "platform/engine/AppStatics.h"
 #include "shared/GameConstants.h"
 #include "shared/LevelCatalogue.h"
@@ -220,5 +221,35 @@ KIKO_COMPONENT(LevelCompleteManager);
 
 KIKO_APP_STATICS(LevelCompleteManager::LevelCompleted, LevelCompleteManager::Multiplier,
                  LevelCompleteManager::GiftClaimed);
+
+// The multiplied claim: the flag stays set until the menu closes, so the coin display keeps its
+// own count. Unwatched, the claim button goes.
+KIKO_REWARDED_FEATURE(MultipliedClaim, {[] { return LevelCompleteManager::LevelCompleted; },
+                                        [] {
+                                            const int coins = LevelCompleteManager::Multiplier * 10;
+                                            GameConstants::SetCoins(coins);
+                                            if (RoyalCollectingController* display = LevelCompleteManager::CoinManagerFinal.Get())
+                                                display->CollectItem(coins);
+                                        },
+                                        [] {
+                                            if (!LevelCompleteManager::LevelCompleted) return;
+                                            LevelCompleteManager::LevelCompleted = false;
+                                            if (LevelCompleteManager* menu = LevelCompleteManager::Instancce.Get())
+                                                menu->ClaimButton->gameObject().SetActive(false);
+                                        }});
+
+// The gift: unwatched, the reward panel replaces it.
+KIKO_REWARDED_FEATURE(Gift, {[] { return LevelCompleteManager::GiftClaimed; },
+                             [] {
+                                 LevelCompleteManager::GiftClaimed = false;
+                                 if (LevelCompleteManager* menu = LevelCompleteManager::Instancce.Get())
+                                     menu->GiftClaimCallBack();
+                             },
+                             [] {
+                                 if (!LevelCompleteManager::GiftClaimed) return;
+                                 LevelCompleteManager::GiftClaimed = false;
+                                 if (LevelCompleteManager* menu = LevelCompleteManager::Instancce.Get())
+                                     menu->NothanksListener();
+                             }});
 
 }  // namespace kiko

@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
 #include "game/GamePlayManager.h"
+#include "game/PluginCallBackTest.h"
 #include "platform/engine/AppStatics.h"
 #include "shared/GameConstants.h"
 #include "shared/LevelCatalogue.h"
@@ -100,5 +101,16 @@ void PauseListener::SkipLevelListener() {
 KIKO_COMPONENT(PauseListener);
 
 KIKO_APP_STATICS(PauseListener::SkipLevel);
+
+// The reload closes the pause menu, which releases its stop of game time.
+KIKO_REWARDED_FEATURE(SkipLevel, {[] { return PauseListener::SkipLevel; },
+                                  [] {
+                                      PauseListener::SkipLevel = false;
+                                      const int next = GameConstants::GetLevel() + 1;
+                                      if (next > GameConstants::GetMaxLevelPlayed()) GameConstants::SetMaxLevelPlayed(next);
+                                      GameConstants::SetLevels(next);
+                                      SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
+                                  },
+                                  [] { PauseListener::SkipLevel = false; }});
 
 }  // namespace kiko

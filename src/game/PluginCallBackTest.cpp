@@ -2,30 +2,10 @@
 
 #include "ads/AdController.h"
 #include "analytics/QuonAnalysisManager.h"
-#include "economy/StoreHandler.h"
-#include "game/CharactercutsomizationManager.h"
-#include "game/GamePlayManager.h"
-#include "game/LevelCompleteManager.h"
 #include "game/MenuManager.h"
-#include "game/PauseListener.h"
-#include "game/SaveMeMenuManager.h"
-#include "levels/Level17.h"
-#include "levels/Level7.h"
 #include "shared/GameConstants.h"
 
 namespace kiko {
-namespace {
-
-void DestroyIfPresent(std::string_view name) {
-    if (GameObject* object = GameObject::Find(name)) Destroy(object);
-}
-
-void OpenMenu(std::string MenuManager::*menu) {
-    MenuManager& menus = *MenuManager::Instance;
-    menus.InstantiateMenu(menus.*menu);
-}
-
-}  // namespace
 
 void PluginCallBackTest::Describe(TypeInfo<PluginCallBackTest>& t) {
     t.Method("GaveReward", &PluginCallBackTest::GaveReward);
@@ -58,58 +38,22 @@ void PluginCallBackTest::OnDisable() {
     m_tokens = {};
 }
 
-void PluginCallBackTest::GaveReward() {
-    using Store = StoreHandler::State;
-    CharactercutsomizationManager* customization = CharactercutsomizationManager::Instance.Get();
-    LevelCompleteManager* levelComplete = LevelCompleteManager::Instancce.Get();
+std::array<RewardedFeatureSteps, PluginCallBackTest::kFeatureCount>& PluginCallBackTest::Features() {
+    static std::array<RewardedFeatureSteps, kFeatureCount> features;
+    return features;
+}
 
-    if (SaveMeMenuManager::_SaveMe) {
-        SaveMeMenuManager::_SaveMe = false;
-        DestroyIfPresent("LevelComplete(Clone)");
-        DestroyIfPresent("SaveMeMenu(Clone)");
-        if (Level7* bridge = Level7::Instance.Get()) {
-            // The run goes on with one life, and a later loss of it offers save-me again.
-            bridge->lives = 1;
-            GamePlayManager::Instance->UpdateLives(bridge->lives);
-            bridge->StartAllHurdles();
+bool PluginCallBackTest::RegisterRewardedFeature(RewardedFeature feature, RewardedFeatureSteps steps) {
+    Features().at(static_cast<std::size_t>(feature)) = steps;
+    return true;
+}
+
+void PluginCallBackTest::GaveReward() {
+    for (const RewardedFeatureSteps& feature : Features()) {
+        if (feature.takesReward && feature.takesReward()) {
+            feature.pay();
+            return;
         }
-    } else if (LevelCompleteManager::LevelCompleted) {
-        // The flag stays set until the menu closes, so the coin display keeps its own count.
-        GameConstants::SetCoins(LevelCompleteManager::Multiplier * 10);
-        if (RoyalCollectingController* coins = LevelCompleteManager::CoinManagerFinal.Get())
-            coins->CollectItem(LevelCompleteManager::Multiplier * 10);
-    } else if (StoreHandler* store = StoreHandler::Instance.Get()) {
-        RoyalCollectingController* coins = StoreHandler::RC.Get();
-        if (!coins || StoreHandler::currentAdState == Store::None) return;
-        switch (StoreHandler::currentAdState) {
-            case Store::Coin100:
-                coins->StopIntraction();
-                GameConstants::SetCoins(25);
-                coins->CollectItem(25);
-                break;
-            case Store::RemoveAds: store->RemoveAdsCallBack(); break;
-            case Store::Coin1000: store->Coin1000CallBack(); break;
-            case Store::Coin500: store->Coin500CallBack(); break;
-            case Store::None: break;
-        }
-        StoreHandler::currentAdState = Store::None;
-    } else if (Level17::DressedUp) {
-        if (Level17* date = Level17::Instance.Get()) {
-            Level17::DressedUp = false;
-            date->DressedUpCallBack();
-        }
-    } else if (LevelCompleteManager::GiftClaimed) {
-        LevelCompleteManager::GiftClaimed = false;
-        if (levelComplete) levelComplete->GiftClaimCallBack();
-    } else if (customization) {
-        if (customization->CustomizationRewardedAds) customization->RewardedCallBack();
-    } else if (PauseListener::SkipLevel) {
-        PauseListener::SkipLevel = false;
-        // The reload closes the pause menu, which releases its stop of game time.
-        const int next = GameConstants::GetLevel() + 1;
-        if (next > GameConstants::GetMaxLevelPlayed()) GameConstants::SetMaxLevelPlayed(next);
-        GameConstants::SetLevels(next);
-        SceneManager::LoadScene(SceneManager::ActiveSceneIndex());
     }
 }
 
@@ -120,30 +64,18 @@ void PluginCallBackTest::OnCancleRewardMethod() {
 }
 
 void PluginCallBackTest::UndoPendingRewards() {
-    LevelCompleteManager* levelComplete = LevelCompleteManager::Instancce.Get();
-    if (LevelCompleteManager::GiftClaimed) {
-        LevelCompleteManager::GiftClaimed = false;
-        if (levelComplete) levelComplete->NothanksListener();  // the reward panel replaces the gift
-    }
-    if (CharactercutsomizationManager* customization = CharactercutsomizationManager::Instance.Get())
-        customization->CustomizationRewardedAds = false;
-    PauseListener::SkipLevel = false;
-    if (LevelCompleteManager::LevelCompleted) {
-        LevelCompleteManager::LevelCompleted = false;
-        if (levelComplete) levelComplete->ClaimButton->gameObject().SetActive(false);
-    }
-    Level17::DressedUp = false;  // the panel stays up: the player can choose again
-    if (StoreHandler::Instance) StoreHandler::currentAdState = StoreHandler::State::None;
-    if (SaveMeMenuManager::_SaveMe) {
-        SaveMeMenuManager::_SaveMe = false;
-        GameConstants::LevelWin = false;
-        OpenMenu(&MenuManager::LevelComplete);  // the bridge run ends as failed
-    }
+    // The gift first: its panel gives way to the reward panel before the claim's button is hidden;
+    // the save-me last, as it opens a new level-complete menu.
+    using F = RewardedFeature;
+    for (const F feature : {F::Gift, F::Customization, F::SkipLevel, F::MultipliedClaim, F::DressUp, F::Store, F::SaveMe})
+        if (const RewardedFeatureSteps& steps = Features().at(static_cast<std::size_t>(feature)); steps.undo)
+            steps.undo();
 }
 
 void PluginCallBackTest::NoRewardedVideo() {
     Log::Info("No Rewards");
-    if (!GameObject::Find(MenuManager::Instance->NoVideoAlert + "(Clone)")) OpenMenu(&MenuManager::NoVideoAlert);
+    MenuManager& menus = *MenuManager::Instance;
+    if (!GameObject::Find(menus.NoVideoAlert + "(Clone)")) menus.InstantiateMenu(menus.NoVideoAlert);
 }
 
 void PluginCallBackTest::promptReviewDialog() {

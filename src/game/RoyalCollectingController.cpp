@@ -3,8 +3,10 @@
 #include "game/AudioManager.h"
 #include "game/HeaderListener.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiko {
 
@@ -14,6 +16,7 @@ void RoyalCollectingController::Describe(TypeInfo<RoyalCollectingController>& t)
     t.Field("itemDisplayer", &RoyalCollectingController::itemDisplayer);
     t.Field("emissionRate", &RoyalCollectingController::emissionRate);
     t.Field("flightTime", &RoyalCollectingController::flightTime);
+    t.Field("curve", &RoyalCollectingController::curve);
     t.Field("maxItems", &RoyalCollectingController::maxItems);
     t.Field("soundMode", &RoyalCollectingController::soundMode);
     t.Field("Stoper", &RoyalCollectingController::Stoper);
@@ -47,26 +50,34 @@ Routine RoyalCollectingController::Collect(int quantity) {
     for (int i = 0; i < coins; ++i) {
         // The amount split as evenly as whole coins go, the larger shares first.
         const int share = quantity / coins + (i < quantity % coins ? 1 : 0);
-        const Vector3 from = (popPosition ? *popPosition : transform()).Position();
+        const Vector3 from = OnScreen(popPosition ? *popPosition : transform());
         GameObject& coin = Instantiate(*itemPrefab, &transform());
-        coin.transform.SetPosition(from);
         coin.SetActive(true);
+        // The coin's own offset from its transform to its rectangle's centre, kept in flight.
+        const Vector3 offset = coin.transform.Position() - OnScreen(coin.transform);
+        coin.transform.SetPosition(from + offset);
         if (soundMode == SoundMode::Start_Beginning) PlayCollectingSound();
-        StartRoutine(Fly(&coin, from, share));
+        StartRoutine(Fly(&coin, from, offset, share, i));
         co_await WaitForSeconds(emissionRate);
     }
     if (HeaderListener* header = HeaderListener::Instance.Get()) header->UpdateHeader();
     if (Stoper) Stoper->SetActive(false);
 }
 
-Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from, int share) {
+Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from, Vector3 offset, int share, int index) {
+    // Each coin bows between 0.5 and 1.5 times `curve`, in a fixed pattern.
+    const float bow = curve * (0.5f + static_cast<float>((index * 7) % 10) / 9.0f);
     for (float flown = 0; flown < flightTime;) {
         co_await NextFrame();
         if (!coin) co_return;
         flown += Time::deltaTime();
         const RoyalItemDisplayer* display = Display();
-        const Vector3 to = display ? display->transform().Position() : from;
-        coin->transform.SetPosition(from + (to - from) * std::min(1.0f, flown / flightTime));
+        const Vector3 to = display ? OnScreen(display->transform()) : from;
+        // A quadratic curve through a point beside the middle of the way, eased out.
+        const float t = 1 - std::pow(1 - std::min(1.0f, flown / flightTime), 2.0f);
+        const Vector3 way = to - from;
+        const Vector3 bend = (from + to) * 0.5f + Vector3(way.y, -way.x, 0) * bow;
+        coin->transform.SetPosition((1 - t) * (1 - t) * from + 2 * (1 - t) * t * bend + t * t * to + offset);
     }
     Destroy(coin.Get());
     if (soundMode == SoundMode::End_The_Collect) PlayCollectingSound();
@@ -75,6 +86,14 @@ Routine RoyalCollectingController::Fly(Ref<GameObject> coin, Vector3 from, int s
         m_toLand -= landed;
         display->AddItem(landed);
     }
+}
+
+Vector3 RoyalCollectingController::OnScreen(const Transform& place) {
+    if (const auto* rect = place.Owner().GetComponent<RectTransform>()) {
+        const Vector2 centre = rect->WorldRect().center();
+        return {centre.x, centre.y, place.Position().z};
+    }
+    return place.Position();
 }
 
 void RoyalCollectingController::PlayCollectingSound() const {

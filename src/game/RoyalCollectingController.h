@@ -1,6 +1,7 @@
 #pragma once
 // The coin-fly animator of the level-complete menu and the store: spawns coin sprites one by one
-// on game time at its pop position; each flies to the coin display, which counts its share of
+// on game time at its pop position; each flies along a curve to the coin display (quick to leave,
+// slowing as it lands), which counts its share of
 // the amount on arrival. It only animates: the coin balance is written before it starts, and the
 // display shows the balance less what is still on its way.
 
@@ -31,6 +32,9 @@ public:
     /// Seconds of game time between two coins, and each coin's flight.
     float emissionRate = 0.1f;
     float flightTime = 0.6f;
+    /// How far the flights bow to the right of the straight way, as a share of its length; the
+    /// coins bow by different amounts around it and so fan out.
+    float curve = 0.3f;
     /// The most coins that fly for one amount; above it each coin carries a share.
     int maxItems = 20;
     SoundMode soundMode = SoundMode::End_The_Collect;
@@ -49,7 +53,9 @@ public:
 
 private:
     Routine Collect(int quantity);
-    Routine Fly(Ref<GameObject> coin, Vector3 from, int share);
+    Routine Fly(Ref<GameObject> coin, Vector3 from, Vector3 offset, int share, int index);
+    /// Where `place` shows on the screen: its rectangle's centre, or its position without one.
+    [[nodiscard]] static Vector3 OnScreen(const Transform& place);
     void PlayCollectingSound() const;
     [[nodiscard]] RoyalItemDisplayer* Display() const;
 

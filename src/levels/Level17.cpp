@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "game/CharactercutsomizationManager.h"
 #include "game/GamePlayManager.h"
+#include "game/PluginCallBackTest.h"
 #include "levels/LevelSteps.h"
 #include "platform/engine/AppStatics.h"
 
@@ -73,5 +74,15 @@ void Level17::StartGamePlay() {
 KIKO_COMPONENT(Level17);
 
 KIKO_APP_STATICS(Level17::DressedUp, Level17::DressUpPlayer);
+
+// Unwatched, the dress-up panel stays up: the player can choose again.
+KIKO_REWARDED_FEATURE(DressUp, {[] { return Level17::DressedUp; },
+                                [] {
+                                    if (Level17* date = Level17::Instance.Get()) {
+                                        Level17::DressedUp = false;
+                                        date->DressedUpCallBack();
+                                    }
+                                },
+                                [] { Level17::DressedUp = false; }});
 
 }  // namespace kiko

@@ -2,8 +2,11 @@
 
 #include "game/GamePlayManager.h"
 #include "game/MenuManager.h"
+#include "game/PluginCallBackTest.h"
+#include "game/SaveMeMenuManager.h"
 #include "levels/LevelSteps.h"
 #include "platform/input/Input.h"
+#include "shared/GameConstants.h"
 
 namespace kiko {
 namespace {
@@ -83,5 +86,25 @@ void Level7::LevelCompleted() {
 }
 
 KIKO_COMPONENT(Level7);
+
+// The save-me offer's rewarded ad: the run goes on with one life, and a later loss of it offers
+// save-me again; unwatched, the run ends as failed.
+KIKO_REWARDED_FEATURE(SaveMe, {[] { return SaveMeMenuManager::_SaveMe; },
+                               [] {
+                                   SaveMeMenuManager::_SaveMe = false;
+                                   for (const std::string_view name : {"LevelComplete(Clone)", "SaveMeMenu(Clone)"})
+                                       if (GameObject* object = GameObject::Find(name)) Destroy(object);
+                                   if (Level7* bridge = Level7::Instance.Get()) {
+                                       bridge->lives = 1;
+                                       GamePlayManager::Instance->UpdateLives(bridge->lives);
+                                       bridge->StartAllHurdles();
+                                   }
+                               },
+                               [] {
+                                   if (!SaveMeMenuManager::_SaveMe) return;
+                                   SaveMeMenuManager::_SaveMe = false;
+                                   GameConstants::LevelWin = false;
+                                   MenuManager::Instance->InstantiateMenu(MenuManager::Instance->LevelComplete);
+                               }});
 
 }  // namespace kiko

@@ -54,7 +54,10 @@ void MapCanvasController::AssignValuses() {
     mapArrow = gameObject().GetComponentInChildren<kiko::MapArrow>(true);
     if (!mapArrow) Log::Error("MapArrow component is missing from children");
     if (!MarkerGroup()) Log::Error("MerkerGroup component is missing. It must be a child of InnerMap");
-    if (innerMap) innerMapRadius = innerMap->getMapRadius();
+    if (innerMap) {
+        innerMapRadius = innerMap->getMapRadius();
+        worldMap = innerMap->gameObject().GetComponent<WorldMap>();
+    }
 }
 
 const Ref<kiko::MarkerGroup>& MapCanvasController::MarkerGroup() {
@@ -110,6 +113,11 @@ void MapCanvasController::Update() {
         return;
     }
     if (!mapArrow) return;  // set up still waits for the game controller
+    if (WorldMap* view = worldMap.Get()) {
+        const Vector3 at = playerTransform->Position();
+        view->centre = {at.x, at.z};
+        view->range = radarDistance * scale;
+    }
     const float yaw = playerTransform->EulerAngles().y;
     if (rotateMap) {
         mapRect->transform().SetRotation(math::Euler({0, 0, yaw}));

@@ -8,12 +8,15 @@
 // an icon. Beyond that the icon is hidden, or, with `hideOutOfRadius` off, pinned to the rim up
 // to `maxRadarDistance` × `scale` and faded (with `useOpacity`) down to `minimalOpacity`, then
 // hidden. An inactive marker's icon is hidden. The minimap also turns the arrow (or, with
-// `rotateMap`, the whole map) with the player's yaw.
+// `rotateMap`, the whole map) with the player's yaw, and centres the disc's view of the world
+// (a WorldMap beside the InnerMap, when there is one) on the player, `radarDistance` × `scale`
+// metres to its rim.
 
 #include "motion/InnerMap.h"
 #include "motion/MapArrow.h"
 #include "motion/MarkerGroup.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/ui/WorldMap.h"
 
 namespace kiko {
 
@@ -36,6 +39,7 @@ public:
     Ref<kiko::InnerMap> innerMap;
     Ref<kiko::MapArrow> mapArrow;
     Ref<kiko::MarkerGroup> markerGroup;
+    Ref<WorldMap> worldMap;
     float innerMapRadius = 0;
 
     static void Describe(TypeInfo<MapCanvasController>& t);

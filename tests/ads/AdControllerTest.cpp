@@ -13,6 +13,7 @@
 
 #include <array>
 #include <deque>
+#include <tuple>
 
 namespace kiko::test {
 namespace {
@@ -423,6 +424,7 @@ TEST_F(AdControllerTest, BannersHideDuringFullScreenAdsAndTheMarkerIsDrawn) {
     Request(States::OnGameOver);
     Seconds(0.1);
     EXPECT_FALSE(controller->bannerView->IsShown());
+    EXPECT_TRUE(GUI::Labels().empty());  // no marker where no banner shows
     Seconds(5.2);
     EXPECT_FALSE(controller->bannerView->IsShown());  // back 0.5 s of game time after the close
     Seconds(0.5);
@@ -576,6 +578,56 @@ TEST_F(AdControllerTest, OnDemandRequestsThatCannotBeServedAnswerNoVideo) {
     Request(States::OnRewarded);
     Seconds(0.1);
     EXPECT_TRUE(Network().IsAdOnScreen());
+}
+
+// Each full-screen kind's loads, show and paid event log its own lines and raise its own events.
+TEST_F(AdControllerTest, EachFullScreenKindLogsAndRaisesItsOwn) {
+    struct Case {
+        AdType type;
+        const char* unit;
+        Event<>*loaded, *loadFailed, *showing;
+        const char *loadedLog, *loadFailedLog, *showingLog, *paidLog;
+    };
+    using C = AdController;
+    const Case cases[] = {
+        {AdType::STATIC, "kiko/static", &C::staticAdLoadMethod, &C::staticAdLoadFailedMethod, &C::staticAdShowingMethod,
+         "------ STATIC AD LOADED -------", "(------  LOAD FAILED STATIC AD ------", "(------ SHOWING STATIC AD ------",
+         "(------ PAID EVENT STATIC AD ------"},
+        {AdType::REWARDED, "kiko/rewarded", &C::rewardedAdLoadMethod, &C::rewardedAdLoadFailedMethod,
+         &C::rewardedAdShowingMethod, "(------ REWARDED AD LOADED ------", "(------ LOAD FAILED REWARDED AD ------",
+         "(------ SHOWING REWARDED AD ------", "(------ PAID EVENT REWARDED AD ------"},
+        {AdType::REWARDED_INTERSTITIAL, "kiko/rewarded-interstitial", &C::rewardedInterstitialAdLoadMethod,
+         &C::rewardedInterstitialAdLoadFailedMethod, &C::rewardedInterstitialAdShowingMethod,
+         "(------ REWARDED INTERSTITIAL AD LOADED ------", "(------ LOAD FAILED REWARDED INTERSTITIAL AD ------",
+         "(------ SHOWING REWARDED INTERSTITIAL AD ------", "(------ PAID EVENT REWARDED INTERSTITIAL AD ------"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        engine.reset();
+        Boot();
+        NoCrossPromotion();
+        AdConstants::RC_PreCasheRewarded = true;
+        controller->sendAdPaidEvents = true;
+        controller->showAdDelay = 0;
+        controller->staticAd = controller->rewardedAd = nullptr;
+        controller->rewardedInterstitialAd = nullptr;
+        const int &loaded = Count(*c.loaded), &failed = Count(*c.loadFailed), &showing = Count(*c.showing);
+        Log::ClearCapture();
+        Network().SetUnitFill(c.unit, false, "No fill.");
+        controller->LoadAd(c.type);
+        Seconds(1.5);
+        EXPECT_EQ(CountLogged(c.loadFailedLog), 1);
+        Network().SetUnitFill(c.unit, true);
+        controller->LoadAd(c.type);
+        Seconds(1.5);
+        EXPECT_EQ(CountLogged(c.loadedLog), 1);
+        controller->ShowAd(c.type);
+        Seconds(7);
+        EXPECT_EQ(CountLogged(c.showingLog), 1);
+        EXPECT_EQ(CountLogged(c.paidLog), 1);
+        // The close loads the kind's next ad.
+        EXPECT_EQ(std::make_tuple(loaded, failed, showing), std::make_tuple(2, 1, 1));
+    }
 }
 
 TEST_F(AdControllerTest, CallbacksAfterTheControllerIsGoneAreDropped) {

@@ -1,6 +1,6 @@
 // The start-up internet probe against servers of our own on 127.0.0.1.
 
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include "ads/AdConstants.h"
@@ -16,8 +16,8 @@ namespace {
 
 using namespace QuonInternetAvailability;
 using ::testing::ElementsAre;
-using test::ClosedPortUrl;
-using test::LocalServer;
+using app::ClosedPortUrl;
+using app::LocalServer;
 
 class InternetProbe : public ::testing::Test {
 protected:

@@ -13,10 +13,11 @@ class RemoteKeysTest : public AdTest {
 protected:
     /// Starts the shipped controller on a phone with internet, with `document` as the remote
     /// values (the profile's file) and the service behaving as `behaviour`.
-    void Boot(const std::string& document, const std::string& behaviour = "normal", double seconds = 4) {
+    void Boot(const std::string& document, const std::string& behaviour = "normal", double seconds = 4,
+              const char* device = "Devices/MidRangePhone.json") {
         profile.Write("remote-config.json", document);
         overlay.Write("RemoteConfig/Settings.json", R"({"latency": 0.3, "behaviour": ")" + behaviour + R"("})");
-        StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / "Devices/MidRangePhone.json");
+        StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / device);
         controller = Instantiate(Resources::Load("Ads/AdController")).GetComponent<AdController>();
         controller->selectedInternetMethod = AdController::InternetType::EngineReachability;
         if (configure) configure(*controller);
@@ -93,6 +94,23 @@ TEST_F(RemoteKeysTest, AppOpenAtStartOffLogsAfterTheLaunchersStartAndWaitsForThe
     engine->SetPaused(false);
     Frames(2);
     EXPECT_TRUE(Network().IsAdOnScreen());
+}
+
+TEST_F(RemoteKeysTest, OnALowEndPhoneTheAppOpenAdIsNeitherRequestedNorShownAtStartOrOnResume) {
+    for (const char* behaviour : {"normal", "failure"}) {
+        SCOPED_TRACE(behaviour);
+        engine.reset();
+        Log::ClearCapture();
+        Boot(R"({"ShowAOAonGameStart": true})", behaviour, 7, "Devices/LowEndPhone.json");
+        EXPECT_LT(LineOf("========== Applying Low End Settings ============="), LineOf("ShowAOAonGameStart = True"));
+        EXPECT_FALSE(Log::Contains("Start request Open App Ads"));
+        EXPECT_FALSE(Network().IsAdOnScreen());
+        engine->SetPaused(true);
+        engine->SetPaused(false);
+        Frames(2);
+        EXPECT_FALSE(Network().IsAdOnScreen());
+        EXPECT_FALSE(AppOpenAdManager::Instance().ad);
+    }
 }
 
 TEST_F(RemoteKeysTest, ThrottledFetchInitialisesAdsBeforeItsThrottledLine) {

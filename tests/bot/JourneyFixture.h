@@ -3,7 +3,7 @@
 // internet probe on a local server (so ads load and the pause menu's skip can be paid), and what
 // it stored.
 
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include "app/Session.h"
@@ -70,7 +70,7 @@ protected:
     }
 
     test::TempDir dir;
-    test::LocalServer probe{204};
+    app::LocalServer probe{204};
     bool offline = false;  // the internet probe finds no connection
 };
 

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InfiniteSeconds", {"story", "--fresh", "--seconds", "inf"}, {}, 1, "--seconds: must be a number >= 0"},
         Case{"NegativePlaySeconds", {"play", "--fresh", "--seconds", "-5"}, {}, 1, "--seconds: must be a number >= 0, not -5"},
         Case{"NegativeSeed", {"play", "--fresh", "--seed", "-3"}, {}, 1, "--seed: must be a whole number >= 0, not -3"},
+        Case{"BadNetwork", {"sim", "--fresh", "--network", "wifi", "-"}, {}, 1,
+             "--network: must be host, local or offline, not wifi"},
         Case{"ScreenshotNotPng", {"play", "--fresh", "--screenshot", "x.jpg"}, {}, 1,
              "--screenshot: writes a PNG image, so its file name ends in .png, not x.jpg"},
         Case{"MissingScript", {"sim", "--fresh", "{dir}/none.kiko"}, {}, 1, "none.kiko: No such file or directory"},
@@ -168,6 +170,33 @@ TEST(Story, PlaysOnAFreshProfileUnlessOneIsNamed) {
     outcome = test::RunKiko(KIKO_BIN, {"story", "--seconds", "0", "--profile", (dir.Path() / "mine").string()}, dir.Path(), env);
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "mine" / "prefs.db"));
+}
+
+// Offline, the probe gets no answer and every ad load fails with the network's error, so no
+// app-open ad shows at start; with the local server answering the probe, it shows. Neither leaves
+// its overlay or server behind.
+TEST(Network, TheAppOpenAdAtStartShowsOnlyWhenTheProbeIsAnswered) {
+    struct NetworkCase {
+        const char* mode;
+        std::string script;
+    };
+    const std::string start = "run 3.1\nrun 9\n";
+    for (const NetworkCase& c : std::vector<NetworkCase>{
+             {"offline", start + "expect log ------No Internet Available------\n"
+                                 "expect log Failed to load AOA tier 1 - id: kiko/app-open/tier-1. Reason: Network Error\n"
+                                 "expect nolog LoadAppOpenAd show\nexpect nolog Received paid event\n"},
+             {"local", start + "expect log ------Internet Available------\nexpect log LoadAppOpenAd show\n"
+                               "expect log Received paid event. (currency: USD\n"}}) {
+        SCOPED_TRACE(c.mode);
+        const test::TempDir dir;
+        dir.Write("s.kiko", c.script);
+        const std::filesystem::path tmp = dir.Path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        const Outcome outcome =
+            RunKiko({"sim", "--fresh", "--quiet", "--network", c.mode, (dir.Path() / "s.kiko").string()}, dir.Path(), tmp);
+        EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
 }
 
 }  // namespace

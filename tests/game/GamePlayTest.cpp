@@ -130,6 +130,9 @@ TEST_F(GamePlay, LevelCompleteFromTheHeroineOpensTheMenuOnce) {
 
 TEST_F(GamePlay, TheHeroineStandsOnTheGroundAndWalksByKeys) {
     Play(3);
+    // The keys steer her as the shown camera sees her: with the opening's camera gone, the
+    // follow camera behind her.
+    GameObject::Find("Level4(Clone)/OpeningCutscene")->SetActive(false);
     Game().StartGamePlay();
     GameObject& heroine = *Heroine();
     const Vector3 start = heroine.transform.Position();
@@ -145,6 +148,37 @@ TEST_F(GamePlay, TheHeroineStandsOnTheGroundAndWalksByKeys) {
     EXPECT_GT(heroine.transform.Position().x - start.x, 2.0f);
     EXPECT_NEAR(heroine.transform.Position().z, start.z, 0.05f);
     EXPECT_GT(heroine.GetComponent<Animator>()->GetFloat("InputMagnitude"), 0.9f);
+}
+
+TEST_F(GamePlay, TheFollowCameraKeepsItsViewAsSheWalksBackOrAcrossAndStaysInFrontOfWalls) {
+    Play(3);
+    GameObject::Find("Level4(Clone)/OpeningCutscene")->SetActive(false);
+    Game().StartGamePlay();
+    GameObject& heroine = *Heroine();
+    Frames(2);
+    const Transform& camera = Game().TPSCam2->transform;
+    const Vector3 facing = camera.Forward();
+    auto& input = engine->Service<InputState>();
+    for (KeyCode key : {KeyCode::DownArrow, KeyCode::LeftArrow}) {
+        input.KeyDown(key);
+        Seconds(1);
+        input.KeyUp(key);
+        EXPECT_GT(glm::dot(camera.Forward(), facing), 0.999f) << "the view held while she walked";
+    }
+    const Vector3 her = heroine.transform.Position();
+    const Vector3 behind = camera.Position() - her;
+    EXPECT_NEAR(glm::length(Vector2(behind.x, behind.z)), 5.5f, 0.1f);
+
+    // A wall between her and the camera: the camera comes in in front of it, on her side.
+    GameObject& wall = GameObject::Create("Wall");
+    const Vector2 back = glm::normalize(Vector2(behind.x, behind.z));
+    wall.transform.SetPosition(her + Vector3(back.x, 0, back.y) * 2.5f);
+    wall.transform.SetRotation(math::LookRotation(Vector3(back.x, 0, back.y)));
+    wall.AddComponent<BoxCollider>().size = {10, 10, 0.4f};
+    Frames(1);
+    const Vector3 now = camera.Position() - heroine.transform.Position();
+    EXPECT_LT(glm::length(Vector2(now.x, now.z)), 2.3f);
+    EXPECT_GT(glm::length(Vector2(now.x, now.z)), 1.0f);
 }
 
 // Counts the heroine's entries into the trigger it sits on.

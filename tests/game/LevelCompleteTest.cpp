@@ -8,6 +8,7 @@
 #include "game/LevelCompleteManager.h"
 #include "game/RoyalItemDisplayer.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace kiko {
 namespace {
@@ -91,6 +92,29 @@ TEST_F(LevelComplete, TheHeaderCountsTheCoinsPaidUpFromTheOldBalance) {
     ASSERT_EQ(counts.size(), 21U);  // the old balance, then a step per coin of the cap of 20
     EXPECT_EQ(counts.front(), "25");
     EXPECT_EQ(counts.back(), "70");
+}
+
+// A coin leaves the menu's middle, bows to the right of the straight way and lands on the header's
+// coin count, where the player sees it.
+TEST_F(LevelComplete, TheCoinsFlyAlongACurveIntoTheHeadersCount) {
+    LevelCompleteManager& menu = Complete(4, 4);
+    const Transform& fly = menu.CoinManager1->transform();
+    const auto centre = [](const GameObject& object) { return object.GetComponent<RectTransform>()->WorldRect().center(); };
+    ASSERT_GE(fly.ChildCount(), 2);
+    const Ref<GameObject> coin = &fly.GetChild(1).Owner();  // the first coin, just out (after the template)
+    const Vector2 from = centre(*coin);
+    const Vector2 to = centre(At("Header(Clone)/Coins"));
+    const Vector2 way = to - from;
+    float furthest = 0;  // to the right of the straight way, as a share of its length
+    Vector2 last = from;
+    for (int frame = 0; frame < 120 && coin; ++frame) {
+        last = centre(*coin);
+        furthest = std::max(furthest, (way.y * (last.x - from.x) - way.x * (last.y - from.y)) / glm::dot(way, way));
+        Frames(1);
+    }
+    EXPECT_FALSE(coin) << "it lands";
+    EXPECT_GT(furthest, 0.05f);
+    EXPECT_LT(glm::length(last - to), 60.0f) << "its last place short of the header's count";
 }
 
 TEST_F(LevelComplete, TheCountdownRunsOnRealTimeAndStandsWhileSomethingStopsTheGame) {

@@ -11,7 +11,7 @@
 //
 //   kiko_scenario KIKO ASSETS SCRIPT [OVERLAY]
 
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include <spawn.h>
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
             restart = (std::filesystem::path(script).parent_path() / line.substr(11)).string();
     }
 
-    std::optional<kiko::test::LocalServer> server;
+    std::optional<kiko::app::LocalServer> server;
     if (working) server.emplace(204);
-    const std::string url = server ? server->Url() : kiko::test::ClosedPortUrl();
+    const std::string url = server ? server->Url() : kiko::app::ClosedPortUrl();
     const kiko::test::TempDir probe;
     probe.Write("Resources/WebsiteSettingsData.json", R"({"websitesToPing": [")" + url + R"("]})");
 

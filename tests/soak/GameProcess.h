@@ -3,7 +3,7 @@
 // 127.0.0.1, run again and again as the soak and the kill sweep run it.
 
 #include "KikoProcess.h"
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include <fstream>
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const std::filesystem::path& Profile() const { return m_profile.Path(); }
 
 private:
-    LocalServer m_server;
+    app::LocalServer m_server;
     TempDir m_overlay;
     TempDir m_profile;
     TempDir m_runs;

@@ -18,15 +18,6 @@ Vector3 AnimationCurve::Evaluate(float time) const {
     return from.value + (next->value - from.value) * t;
 }
 
-void AnimationCurve::Apply(Transform& target, float time) const {
-    const Vector3 value = Evaluate(time);
-    switch (property) {
-        case AnimatedProperty::Position: target.SetLocalPosition(value); break;
-        case AnimatedProperty::Rotation: target.SetLocalEulerAngles(value); break;
-        case AnimatedProperty::Scale: target.SetLocalScale(value); break;
-    }
-}
-
 void CheckClip(AnimationClip& clip, ReadContext& c) {
     if (clip.length < 0) {
         ReadContext::Scope atLength(c, "length");

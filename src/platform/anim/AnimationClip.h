@@ -69,8 +69,6 @@ struct AnimationCurve {
 
     /// The value at `time` seconds (a binary search over the keys; allocates nothing).
     [[nodiscard]] Vector3 Evaluate(float time) const;
-    /// Writes the value at `time` into the property of `target`.
-    void Apply(Transform& target, float time) const;
 };
 
 struct AnimationClip {

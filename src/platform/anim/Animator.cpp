@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace kiko {
@@ -79,14 +80,26 @@ Animator::Runtime& Animator::Bound() const {
     m_runtime.handlers.reserve(controller->behaviourCount);
     for (const AnimatorState& state : controller->states)
         for (const StateMachineBehaviourType* type : state.behaviourTypes) m_runtime.handlers.push_back(type->factory());
-    m_runtime.targets.reserve(controller->curveCount);
+    m_runtime.curveChannels.reserve(controller->curveCount);
+    std::map<std::pair<const Transform*, AnimatedProperty>, int> channelOf;
     for (const AnimationClip& clip : controller->clips) {
         for (const AnimationCurve& curve : clip.curves) {
             Transform* target = curve.path.empty() ? &transform() : transform().Find(curve.path);
-            if (!target)
+            if (!target) {
                 Log::Warning(fmt::format("The clip '{}' of {} moves '{}', which is not an object below {}.", clip.name,
                                          runtimeAnimatorController.Path(), curve.path, gameObject().Name()));
-            m_runtime.targets.emplace_back(target);
+                m_runtime.curveChannels.push_back(-1);
+                continue;
+            }
+            const auto [it, added] =
+                channelOf.emplace(std::pair(target, curve.property), static_cast<int>(m_runtime.channels.size()));
+            if (added) {
+                const Vector3 rest = curve.property == AnimatedProperty::Position   ? target->LocalPosition()
+                                     : curve.property == AnimatedProperty::Rotation ? target->LocalEulerAngles()
+                                                                                    : target->LocalScale();
+                m_runtime.channels.push_back(Channel{Ref<Transform>(target), curve.property, rest, rest});
+            }
+            m_runtime.curveChannels.push_back(it->second);
         }
     }
     if (!controller->states.empty()) {
@@ -283,7 +296,16 @@ void Animator::Evaluate(float deltaTime) {
     // 2. Advance and fire the events passed.
     const AnimatorState& state = controller->states[static_cast<std::size_t>(r.state)];
     const double before = r.time / state.length;
-    r.time += static_cast<double>(deltaTime) * speed * state.speed;
+    // A blend plays at the pace of its mix of clip lengths.
+    double pace = 1;
+    if (!state.blend.motions.empty()) {
+        double mixed = 0;
+        for (const Motion& motion : Motions(state))
+            if (motion.clip >= 0)
+                mixed += motion.weight * controller->clips[static_cast<std::size_t>(motion.clip)].length;
+        if (mixed > 0) pace = state.length / mixed;
+    }
+    r.time += static_cast<double>(deltaTime) * speed * state.speed * pace;
     const double after = r.time / state.length;
     if (!state.events.empty() && after > before) {
         const double lastCycle = state.loop ? std::floor(after) : 0;
@@ -323,15 +345,72 @@ void Animator::Evaluate(float deltaTime) {
         return;
     }
 
-    // 4. The clip moves its objects.
-    const AnimatorState& current = controller->states[static_cast<std::size_t>(r.state)];
-    if (current.clipIndex < 0) return;
-    const AnimationClip& clip = controller->clips[static_cast<std::size_t>(current.clipIndex)];
-    const double clipTime = current.loop ? std::fmod(r.time, static_cast<double>(clip.length))
-                                         : std::min(r.time, static_cast<double>(clip.length));
-    for (std::size_t i = 0; i < clip.curves.size(); ++i)
-        if (Transform* target = r.targets[clip.firstCurve + i].Get())
-            clip.curves[i].Apply(*target, static_cast<float>(clipTime));
+    // 4. The clips move their objects.
+    Pose(controller->states[static_cast<std::size_t>(r.state)]);
+}
+
+std::array<Animator::Motion, 2> Animator::Motions(const AnimatorState& state) const {
+    if (state.blend.motions.empty()) return {Motion{state.clipIndex, 1}, Motion{}};
+    const std::vector<BlendMotion>& motions = state.blend.motions;
+    const float value = m_runtime.values[static_cast<std::size_t>(state.blend.parameterIndex)].floatValue;
+    // The first motion whose threshold lies above the value; the mix is it and the one before.
+    const auto next = std::upper_bound(motions.begin(), motions.end(), value,
+                                       [](float v, const BlendMotion& m) { return v < m.threshold; });
+    if (next == motions.begin()) return {Motion{motions.front().clipIndex, 1}, Motion{}};
+    if (next == motions.end()) return {Motion{motions.back().clipIndex, 1}, Motion{}};
+    const BlendMotion& from = *(next - 1);
+    const float t = (value - from.threshold) / (next->threshold - from.threshold);
+    return {Motion{from.clipIndex, 1 - t}, Motion{next->clipIndex, t}};
+}
+
+void Animator::Pose(const AnimatorState& state) {
+    Runtime& r = m_runtime;
+    const AnimatorController& controller = *r.controller;
+    // Calls f(curve, channel) for each curve of `clip` whose object was found.
+    const auto each = [&](int clip, auto&& f) {
+        if (clip < 0) return;
+        const AnimationClip& c = controller.clips[static_cast<std::size_t>(clip)];
+        for (std::size_t i = 0; i < c.curves.size(); ++i)
+            if (const int channel = r.curveChannels[c.firstCurve + i]; channel >= 0)
+                f(c.curves[i], r.channels[static_cast<std::size_t>(channel)]);
+    };
+    const std::array<Motion, 2> motions = Motions(state);
+    // What the last clips moved goes back to rest; what these clips move is rewritten below.
+    if (motions != r.applied) {
+        for (const Motion& old : r.applied)
+            each(old.clip, [](const AnimationCurve&, Channel& channel) {
+                channel.value = channel.rest;
+                channel.Write();
+            });
+        r.applied = motions;
+    }
+    // Each channel: its rest plus the weighted offsets of the clips from it (one clip: its value).
+    const double normalized = r.time / state.length;
+    const double phase = state.loop ? normalized - std::floor(normalized) : std::min(normalized, 1.0);
+    for (const Motion& motion : motions)
+        each(motion.clip, [](const AnimationCurve&, Channel& channel) { channel.value = channel.rest; });
+    for (const Motion& motion : motions) {
+        if (motion.clip < 0) continue;
+        const auto time = static_cast<float>(phase * controller.clips[static_cast<std::size_t>(motion.clip)].length);
+        each(motion.clip, [&](const AnimationCurve& curve, Channel& channel) {
+            Vector3 offset = curve.Evaluate(time) - channel.rest;
+            // Angles the short way round: a rest read back as 355° mixes with a key of -10°.
+            if (channel.property == AnimatedProperty::Rotation) offset -= 360.0f * glm::round(offset / 360.0f);
+            channel.value += offset * motion.weight;
+        });
+    }
+    for (const Motion& motion : motions)
+        each(motion.clip, [](const AnimationCurve&, Channel& channel) { channel.Write(); });
+}
+
+void Animator::Channel::Write() const {
+    Transform* object = target.Get();
+    if (!object) return;
+    switch (property) {
+        case AnimatedProperty::Position: object->SetLocalPosition(value); break;
+        case AnimatedProperty::Rotation: object->SetLocalEulerAngles(value); break;
+        case AnimatedProperty::Scale: object->SetLocalScale(value); break;
+    }
 }
 
 void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().m_animators.Join(*this); }

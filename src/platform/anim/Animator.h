@@ -16,8 +16,9 @@
 //      consumed): OnStateExit of the state left, then the destination starts at time 0 and its
 //      handlers get OnStateEnter. Otherwise, unless the state was entered in step 1,
 //      the handlers get OnStateUpdate;
-//   4. the clip of the current state (wrapped when it loops, held at its end when not) moves its
-//      objects.
+//   4. the clip of the current state, or the mix of its blend's clips (wrapped when it loops,
+//      held at its end when not), moves its objects; when the clips differ from the last step's,
+//      what only the last step's moved goes back to its rest placement first.
 //
 // So across a transition from A to B handlers see ... update A, exit A, enter B, update B ...
 // One transition at most is taken per step. A step over an event or exit time takes it even when
@@ -38,6 +39,7 @@
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/engine/Behaviour.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,11 +117,29 @@ private:
         int intValue = 0;
         bool boolValue = false;  // bools and triggers
     };
+    /// One property of one object that clips move: where it rests and where the step puts it.
+    struct Channel {
+        Ref<Transform> target;
+        AnimatedProperty property = AnimatedProperty::Position;
+        Vector3 rest{0, 0, 0};
+        Vector3 value{0, 0, 0};
+
+        /// Puts `value` into the object's property (nothing when the object is gone).
+        void Write() const;
+    };
+    /// A clip of the current state and its weight in the mix.
+    struct Motion {
+        int clip = -1;
+        float weight = 0;
+        friend bool operator==(const Motion& a, const Motion& b) { return a.clip == b.clip; }
+    };
     struct Runtime {
         Asset<AnimatorController> controller;  // the controller the values below belong to
         std::vector<ParameterValue> values;    // by parameter index
         std::vector<std::shared_ptr<StateMachineBehaviour>> handlers;  // by the controller's handler index
-        std::vector<Ref<Transform>> targets;   // by the controller's curve index; empty where not found
+        std::vector<Channel> channels;         // one per object and property any clip moves
+        std::vector<int> curveChannels;        // by the controller's curve index; -1 where not found
+        std::array<Motion, 2> applied{};       // the clips the last step applied
         int state = -1;                        // index of the current state, -1 without one
         double time = 0;                       // seconds into the current state, scaled by speed
         int entered = -1;                      // the state whose handlers had OnStateEnter and not yet OnStateExit
@@ -139,6 +159,10 @@ private:
     bool SendEvent(const AnimatorState& state, const AnimationEvent& event);
     [[nodiscard]] bool ConditionsHold(const AnimatorStateTransition& transition) const;
     [[nodiscard]] AnimatorStateInfo Info(int state, double time) const;
+    /// The clips `state` plays now with their weights (a blend reads its parameter).
+    [[nodiscard]] std::array<Motion, 2> Motions(const AnimatorState& state) const;
+    /// Step 4: poses the objects of the current state's clips.
+    void Pose(const AnimatorState& state);
 
     /// The runtime values, rebuilt first when the controller field changed.
     Runtime& Bound() const;

@@ -74,22 +74,59 @@ void LinkTransition(const AnimatorController& controller, AnimatorStateTransitio
     }
 }
 
+// The index of the clip called `name` (own or shared); fails at the context when there is none.
+int ClipIndex(const AnimatorController& controller, const std::string& name, ReadContext& c) {
+    auto clip = std::find_if(controller.clips.begin(), controller.clips.end(),
+                             [&](const AnimationClip& k) { return k.name == name; });
+    if (clip == controller.clips.end()) c.Fail("a clip of this controller", name);
+    return static_cast<int>(clip - controller.clips.begin());
+}
+
+void LinkBlend(const AnimatorController& controller, BlendTree& blend, ReadContext& c) {
+    ReadContext::Scope atBlend(c, "blend");
+    blend.parameterIndex = controller.ParameterIndex(blend.parameter);
+    if (blend.parameterIndex < 0 ||
+        controller.parameters[static_cast<std::size_t>(blend.parameterIndex)].type != ParameterType::Float) {
+        ReadContext::Scope atParameter(c, "parameter");
+        c.Fail("a Float parameter of this controller", blend.parameter);
+    }
+    for (std::size_t i = 0; i < blend.motions.size(); ++i) {
+        ReadContext::Scope inMotions(c, "motions");
+        ReadContext::Scope atMotion(c, i);
+        BlendMotion& motion = blend.motions[i];
+        {
+            ReadContext::Scope atClip(c, "clip");
+            motion.clipIndex = ClipIndex(controller, motion.clip, c);
+        }
+        if (i > 0 && motion.threshold <= blend.motions[i - 1].threshold) {
+            ReadContext::Scope atThreshold(c, "threshold");
+            c.Fail(fmt::format("a threshold above the previous motion's ({})", blend.motions[i - 1].threshold),
+                   motion.threshold);
+        }
+    }
+}
+
 void LinkState(const AnimatorController& controller, AnimatorState& state, std::size_t& behaviours, const Json& j,
                ReadContext& c) {
     state.nameHash = std::hash<std::string_view>{}(state.name);
+    if (!state.clip.empty() && !state.blend.motions.empty())
+        c.Fail("either a clip or a blend, not both");
     if (!state.clip.empty()) {
-        auto clip = std::find_if(controller.clips.begin(), controller.clips.end(),
-                                 [&](const AnimationClip& k) { return k.name == state.clip; });
-        if (clip == controller.clips.end()) {
+        {
             ReadContext::Scope atClip(c, "clip");
-            c.Fail("a clip of this controller", state.clip);
+            state.clipIndex = ClipIndex(controller, state.clip, c);
         }
+    }
+    if (!state.blend.motions.empty()) LinkBlend(controller, state.blend, c);
+    const int lengthClip = state.clipIndex >= 0 ? state.clipIndex
+                           : state.blend.motions.empty() ? -1
+                                                         : state.blend.motions.front().clipIndex;
+    if (lengthClip >= 0) {
         if (j.contains("length")) {
             ReadContext::Scope atLength(c, "length");
             c.Fail("no length: a state with a clip lasts as long as its clip");
         }
-        state.clipIndex = static_cast<int>(clip - controller.clips.begin());
-        state.length = clip->length;
+        state.length = controller.clips[static_cast<std::size_t>(lengthClip)].length;
     }
     // Normalised time divides by the length.
     if (state.length <= 0) {
@@ -137,20 +174,45 @@ int AnimatorController::StateIndex(std::string_view name) const {
     return it == m_stateIndex.end() ? -1 : it->second;
 }
 
+void Codec<AnimationClipSet>::Read(const Json& j, AnimationClipSet& v, ReadContext& c) {
+    detail::ReadFields(TypeOf<AnimationClipSet>(), &v, j, c);
+    std::unordered_map<std::string, int> names;
+    IndexNames(v.clips, "clips", "clip", names, c);
+    for (std::size_t i = 0; i < v.clips.size(); ++i) {
+        ReadContext::Scope inClips(c, "clips");
+        ReadContext::Scope atClip(c, i);
+        CheckClip(v.clips[i], c);
+    }
+}
+
 void Codec<AnimatorController>::Read(const Json& j, AnimatorController& v, ReadContext& c) {
     detail::ReadFields(TypeOf<AnimatorController>(), &v, j, c);
     IndexNames(v.parameters, "parameters", "parameter", v.m_parameterIndex, c);
     IndexNames(v.states, "states", "state", v.m_stateIndex, c);
     AnimatorController::NameIndex clipNames;
     IndexNames(v.clips, "clips", "clip", clipNames, c);
-
-    v.curveCount = 0;
     for (std::size_t i = 0; i < v.clips.size(); ++i) {
         ReadContext::Scope inClips(c, "clips");
         ReadContext::Scope atClip(c, i);
         CheckClip(v.clips[i], c);
-        v.clips[i].firstCurve = v.curveCount;
-        v.curveCount += v.clips[i].curves.size();
+    }
+    // The shared clips follow the controller's own, checked already when their file was read.
+    for (std::size_t s = 0; s < v.clipSets.size(); ++s) {
+        ReadContext::Scope inSets(c, "clipSets");
+        ReadContext::Scope atSet(c, s);
+        if (!v.clipSets[s]) c.Fail("a clip set");
+        for (const AnimationClip& clip : v.clipSets[s]->clips) {
+            if (!clipNames.emplace(clip.name, static_cast<int>(v.clips.size())).second)
+                c.Fail(fmt::format("a clip set without a clip named '{}' (the controller has one already)", clip.name),
+                       v.clipSets[s].Path());
+            v.clips.push_back(clip);
+        }
+    }
+
+    v.curveCount = 0;
+    for (AnimationClip& clip : v.clips) {
+        clip.firstCurve = v.curveCount;
+        v.curveCount += clip.curves.size();
     }
     v.behaviourCount = 0;
     for (std::size_t i = 0; i < v.states.size(); ++i) {

@@ -16,7 +16,17 @@
 //         "transitions": [ { "to": "Idle", "exitTime": 1 } ] } ] }
 //
 // The first state is the default one. A state lasts `length` seconds, or as long as its `clip`
-// (one of "clips", see AnimationClip.h; a state with a clip gives no length). Its `transitions`
+// (one of "clips", see AnimationClip.h, or of the shared "clipSets"; a state with a clip gives
+// no length). A state may instead mix clips by a float parameter:
+//
+//   { "name": "Locomotion", "loop": true, "blend": { "parameter": "InputMagnitude", "motions": [
+//       { "clip": "Idle", "threshold": 0 }, { "clip": "Walk", "threshold": 0.5 },
+//       { "clip": "Run", "threshold": 1 } ] } }
+//
+// which lasts as long as its first clip and plays faster or slower as the mix of the clips'
+// lengths says. Between states, what the clip of the state left moved and the new one does not
+// returns to where it stood when the animator took the controller on, so a state without a clip
+// holds that rest pose. Its `transitions`
 // lead to other states when all their conditions hold, and, with an `exitTime`, only in the frame
 // whose step reaches that normalised time (or that time plus a whole number of cycles). A
 // condition tests one parameter: a bool by "If" (true) or "IfNot", a trigger by "If" (a
@@ -32,7 +42,8 @@
 // parameter of the controller or testing it in a mode its type does not have, a transition to
 // no state or with neither conditions nor an exit time, an any-state transition with an exit time
 // or without conditions, an event time outside 0..1, a clip or
-// handler that does not exist, curves whose keys are not in time order.
+// handler that does not exist, curves whose keys are not in time order, a blend without a float
+// parameter or with thresholds out of order, a state with both a clip and a blend.
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/engine/Asset.h"
@@ -135,6 +146,37 @@ struct AnimationEvent {
     }
 };
 
+/// One clip of a blend and the parameter value at which it plays alone.
+struct BlendMotion {
+    std::string clip;
+    float threshold = 0;
+
+    /// Filled when the controller is read: the clip's index.
+    int clipIndex = -1;
+
+    static void Describe(TypeInfo<BlendMotion>& t) {
+        t.Field("clip", &BlendMotion::clip);
+        t.Field("threshold", &BlendMotion::threshold);
+    }
+};
+
+/// Clips mixed by the value of a float parameter: between two neighbouring thresholds the two
+/// clips are weighted linearly, below the first or above the last that clip plays alone. The
+/// clips play in step, at the same normalised time.
+struct BlendTree {
+    std::string parameter;
+    /// In increasing threshold order.
+    std::vector<BlendMotion> motions;
+
+    /// Filled when the controller is read: the parameter's index.
+    int parameterIndex = -1;
+
+    static void Describe(TypeInfo<BlendTree>& t) {
+        t.Field("parameter", &BlendTree::parameter);
+        t.Field("motions", &BlendTree::motions);
+    }
+};
+
 /// A state of the machine: its length, the clip it plays, the ways out, handlers and events.
 struct AnimatorState {
     std::string name;
@@ -146,6 +188,8 @@ struct AnimatorState {
     float speed = 1;
     /// The name of the clip of the controller that this state plays, or "".
     std::string clip;
+    /// Instead of one clip, clips mixed by a parameter (no motions: none).
+    BlendTree blend;
     /// Tried in order; the first that holds is taken.
     std::vector<AnimatorStateTransition> transitions;
     /// Registered state handler types, in call order.
@@ -167,14 +211,31 @@ struct AnimatorState {
         t.Field("loop", &AnimatorState::loop);
         t.Field("speed", &AnimatorState::speed);
         t.Field("clip", &AnimatorState::clip);
+        t.Field("blend", &AnimatorState::blend);
         t.Field("transitions", &AnimatorState::transitions);
         t.Field("behaviours", &AnimatorState::behaviours);
         t.Field("events", &AnimatorState::events);
     }
 };
 
+/// Clips shared by several controllers (the moves of one skeleton), e.g.
+/// assets/Animators/Clips/Heroine.json = { "clips": [ { "name": "Walk", ... } ] }.
+struct AnimationClipSet {
+    std::vector<AnimationClip> clips;
+
+    static void Describe(TypeInfo<AnimationClipSet>& t) { t.Field("clips", &AnimationClipSet::clips); }
+};
+
+/// Reads the clips and checks each (CheckClip).
+template <>
+struct Codec<AnimationClipSet> {
+    static void Read(const Json& j, AnimationClipSet& v, ReadContext& c);
+};
+
 struct AnimatorController {
     std::vector<AnimatorControllerParameter> parameters;
+    /// Shared clips, added after the controller's own "clips" (their names must differ).
+    std::vector<Asset<AnimationClipSet>> clipSets;
     std::vector<AnimationClip> clips;
     /// The states of the single layer; the first is the default state.
     std::vector<AnimatorState> states;
@@ -187,6 +248,7 @@ struct AnimatorController {
 
     static void Describe(TypeInfo<AnimatorController>& t) {
         t.Field("parameters", &AnimatorController::parameters);
+        t.Field("clipSets", &AnimatorController::clipSets);
         t.Field("clips", &AnimatorController::clips);
         t.Field("states", &AnimatorController::states);
         t.Field("anyStateTransitions", &AnimatorController::anyStateTransitions);

@@ -11,6 +11,20 @@ VirtualCamera* CameraBrain::ActiveVirtualCamera() const {
     return shown;
 }
 
+CameraBrain* CameraBrain::Main() {
+    const auto& brains = Engine::Current().Service<VirtualCameraRegistry>().Brains();
+    return brains.empty() ? nullptr : brains.back();
+}
+
+VirtualCamera* CameraBrain::Shown() {
+    const CameraBrain* brain = Main();
+    return brain ? brain->ActiveVirtualCamera() : nullptr;
+}
+
+void CameraBrain::OnEnable() { Engine::Current().Service<VirtualCameraRegistry>().m_brains.push_back(this); }
+
+void CameraBrain::OnDisable() { std::erase(Engine::Current().Service<VirtualCameraRegistry>().m_brains, this); }
+
 KIKO_COMPONENT(CameraBrain);
 
 }  // namespace kiko

@@ -15,6 +15,14 @@ public:
     [[nodiscard]] VirtualCamera* ActiveVirtualCamera() const;
     /// True when `camera` is the camera shown now.
     [[nodiscard]] bool IsLive(const VirtualCamera& camera) const { return ActiveVirtualCamera() == &camera; }
+
+    /// The scene's brain (the one enabled last), or nullptr; constant time.
+    [[nodiscard]] static CameraBrain* Main();
+    /// The camera the main brain shows, or nullptr.
+    [[nodiscard]] static VirtualCamera* Shown();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace kiko

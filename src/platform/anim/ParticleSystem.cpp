@@ -2,6 +2,8 @@
 
 #include "platform/engine/Engine.h"
 
+#include <fmt/format.h>
+
 namespace kiko {
 
 void ParticleSystem::Play() {
@@ -10,6 +12,20 @@ void ParticleSystem::Play() {
     if (m_playing || !Enabled() || !gameObject().ActiveInHierarchy()) return;
     m_playing = true;
     m_startTime = Engine::Current().GetClock().time;
+}
+
+double ParticleSystem::PlayTime() const { return Engine::Current().GetClock().time - m_startTime; }
+
+void ParticleSystem::Check(const ParticleSystem& system, ReadContext& c) {
+    // The window draws every particle of every playing system each frame.
+    if (system.count < 0 || system.count > kMaxParticles) {
+        ReadContext::Scope atCount(c, "count");
+        c.Fail(fmt::format("a count of particles from 0 to {}", kMaxParticles), system.count);
+    }
+    if (system.duration <= 0) {
+        ReadContext::Scope atDuration(c, "duration");
+        c.Fail("a duration above 0 seconds", system.duration);
+    }
 }
 
 void ParticleSystem::OnEnable() {

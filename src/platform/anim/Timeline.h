@@ -6,11 +6,25 @@
 //     "tracks": [ { "time": 0,   "activate": "CutsceneCamera" },
 //                 { "time": 1.5, "animator": "Heroine", "trigger": "Joy" },
 //                 { "time": 2,   "signal": [ { "target": "Door", "component": "Door", "method": "Open" } ] },
+//                 { "time": 0,   "animator": "Heroine", "state": "Wave" },
+//                 { "time": 0,   "camera": "CutsceneCamera", "lookAt": "Heroine",
+//                   "keys": [ { "at": 0, "position": [0, 4, -9] },
+//                             { "at": 2, "position": [3, 2, -5], "orbit": true },
+//                             { "at": 3.5, "position": [1, 1.7, -3] } ] },
 //                 { "time": 4,   "deactivate": "CutsceneCamera" } ],
 //     "onEnd": [ { "target": "End", "component": "TimelineCompleted", "method": "DoStuff" } ] }
 //
 // A track's time lies within 0..length and a signal names a method callable by name on its
 // target, or the file is a DataError.
+//
+// A camera track moves an object (a cutscene's virtual camera) over a stretch of the timeline:
+// from its `time` on, it passes its keys' positions (in its parent's frame) `at` seconds after
+// that time, easing in and out of each, and stays at the last. From one key to the next it
+// travels in a straight line (a dolly) or, with `"orbit": true` on the later key, round the
+// `lookAt` target (angle, distance and height from it change evenly, the short way round).
+// With `lookAt` it aims at that object all along. Its keys start at 0, rise, and end within
+// the timeline. An animator track with a `state` plays that state by name (a state the
+// animator lacks logs a warning and changes nothing).
 //
 // Playing: with `playOnAwake` a timeline starts whenever it is enabled on an active object, or
 // on Play. The tracks at time 0 act at once; the others act in the animation phase (after the
@@ -48,9 +62,23 @@ constexpr auto EnumNames(TimelineState) {
     return std::to_array<EnumEntry<T>>({{T::Idle, "Idle"}, {T::Playing, "Playing"}, {T::Finished, "Finished"}});
 }
 
+/// Where a camera track's object stands `at` seconds after the track's time.
+struct CameraKey {
+    float at = 0;
+    Vector3 position{0, 0, 0};
+    /// Reached from the previous key round the track's `lookAt` target instead of straight.
+    bool orbit = false;
+
+    static void Describe(TypeInfo<CameraKey>& t) {
+        t.Field("at", &CameraKey::at);
+        t.Field("position", &CameraKey::position);
+        t.Field("orbit", &CameraKey::orbit);
+    }
+};
+
 /// One action of a timeline at `time` seconds from its start.
 struct TimelineTrack {
-    enum class Kind { Activate, Deactivate, Signal, Trigger };
+    enum class Kind { Activate, Deactivate, Signal, Trigger, State, Camera };
 
     Kind kind = Kind::Signal;
     float time = 0;
@@ -60,6 +88,17 @@ struct TimelineTrack {
     /// next step takes the transition that tests it.
     Ref<Animator> animator;
     std::string trigger;
+    /// State: the animator (above) and the state it plays.
+    std::string state;
+    /// Camera: what moves, what it aims at (may be empty) and its keys.
+    Ref<Transform> camera;
+    Ref<Transform> lookAt;
+    std::vector<CameraKey> keys;
+
+    /// Camera: seconds from the track's time to its last key.
+    [[nodiscard]] float span() const { return keys.empty() ? 0 : keys.back().at; }
+    /// Camera: puts the object where the keys have it `elapsed` seconds after the track's time.
+    void Pose(float elapsed) const;
     /// Signal: the calls made.
     CallList signal;
 };
@@ -114,7 +153,11 @@ private:
 
     TimelineState m_state = TimelineState::Idle;
     double m_startTime = 0;           // game time of the start
+    /// Poses the camera tracks whose stretch has begun by `until` and is not over yet.
+    void PoseCameras(double until);
+
     std::vector<std::size_t> m_order;  // track indices by time, built at the first start
+    std::vector<std::size_t> m_moving;  // camera tracks begun and not yet at their last key
     std::size_t m_next = 0;           // position in m_order of the next track to run
     std::uint64_t m_run = 0;          // counts starts and stops, so a track call that restarts or
                                       // stops the timeline ends the loop that made it

@@ -1,7 +1,8 @@
 #pragma once
 // A virtual camera: a candidate view for the camera brain while it is enabled on an active
 // object. With a `Follow` target it keeps `followOffset` from it after every frame's animation
-// (LateUpdate); otherwise it stays where its object is. It holds what the brain and the game read.
+// (LateUpdate); otherwise it stays where its object is (or where a timeline's camera track puts
+// it). It holds what the brain and the game read.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
@@ -21,12 +22,14 @@ public:
     /// the world's up (so +z is ahead of the target, +y above it).
     Vector3 followOffset{0, 1.8f, -3};
 
-    static void Describe(TypeInfo<VirtualCamera>& t) {
-        t.Field("Priority", &VirtualCamera::Priority);
-        t.Field("Follow", &VirtualCamera::Follow);
-        t.Field("LookAt", &VirtualCamera::LookAt);
-        t.Field("followOffset", &VirtualCamera::followOffset);
-    }
+    /// A camera inside a cutscene (below a Timeline) must be placed (a position of its own or a
+    /// camera track of the cutscene that moves it) or aimed (`LookAt`, `Follow`), or the data is
+    /// bad: it would show the world from its origin.
+    static void Describe(TypeInfo<VirtualCamera>& t);
+
+    /// Which way the camera looks: at `LookAt` when set (and not where the camera stands), else
+    /// along its object's rotation.
+    [[nodiscard]] Quaternion ViewRotation() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -34,17 +37,24 @@ public:
     void LateUpdate() override;
 };
 
-/// The virtual cameras that are enabled on active objects, in the order they became so.
+class CameraBrain;
+
+/// The virtual cameras and camera brains that are enabled on active objects, in the order they
+/// became so.
 class VirtualCameraRegistry : public EngineService {
 public:
     explicit VirtualCameraRegistry(Engine& /*engine*/) {}
 
     /// The live cameras, the most recently enabled last.
     [[nodiscard]] const std::vector<VirtualCamera*>& Live() const { return m_live; }
+    /// The live brains, the most recently enabled last.
+    [[nodiscard]] const std::vector<CameraBrain*>& Brains() const { return m_brains; }
 
 private:
     friend class VirtualCamera;
+    friend class CameraBrain;
     std::vector<VirtualCamera*> m_live;
+    std::vector<CameraBrain*> m_brains;
 };
 
 }  // namespace kiko

@@ -22,14 +22,17 @@ constexpr long kMaxRedirects = 32;
 // The longest a worker waits for socket activity at a time; a cancel wakes it at once.
 constexpr int kPollMilliseconds = 1000;
 
-/// libcurl's process-wide set-up and the cookie store that every request shares. Made on the
-/// main thread by the first request and kept for the life of the process.
+/// libcurl's process-wide set-up and the cookie store that every request shares. Made by the
+/// first transfer's worker (the set-up takes ~0.6 ms, too long for a frame) and kept for the life
+/// of the process; every use of libcurl comes after it, so it never runs beside another call.
 class CurlProcess {
 public:
     static CURLSH* Share() {
         static const CurlProcess* process = new CurlProcess();
         return process->m_share;
     }
+    /// The store once a transfer has made it; nullptr before (when no cookie can be kept yet).
+    static CURLSH* ShareIfMade() { return s_made.load() ? Share() : nullptr; }
 
 private:
     CurlProcess() {
@@ -38,6 +41,7 @@ private:
         curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &Lock);
         curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &Unlock);
         curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        s_made.store(true);
     }
     // Transfers on several threads use the store at once.
     static std::mutex& Mutex(curl_lock_data data) {
@@ -47,6 +51,7 @@ private:
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void*) { Mutex(data).lock(); }
     static void Unlock(CURL*, curl_lock_data data, void*) { Mutex(data).unlock(); }
 
+    static inline std::atomic<bool> s_made{false};
     CURLSH* m_share = nullptr;
 };
 
@@ -97,13 +102,13 @@ std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* s
 }  // namespace
 
 /// One transfer, shared by the request and its worker thread. The worker reads only the URL, the
-/// timeout, the multi handle and the cancel flag; the public fields are written on the main
-/// thread alone, by the result the worker posts.
+/// timeout and the cancel flag and makes the multi handle; the public fields are written on the
+/// main thread alone, by the result the worker posts.
 class WebRequest::Transfer final : public detail::WorkerJob {
 public:
     explicit Transfer(std::string address) : url(std::move(address)) {}
     ~Transfer() override {
-        if (m_multi) curl_multi_cleanup(m_multi);
+        if (CURLM* multi = m_multi.load()) curl_multi_cleanup(multi);
     }
 
     /// Readies the transfer on the main thread, before its worker starts.
@@ -112,8 +117,6 @@ public:
         m_timeout = std::max(0, timeoutSeconds);
         m_maxBodyBytes = bodyLimit;
         m_keepBody = keep;
-        CurlProcess::Share();  // libcurl's global set-up, here on the main thread before any worker
-        m_multi = curl_multi_init();
     }
 
     std::function<void()> Run() override {
@@ -127,8 +130,10 @@ public:
     }
 
     void Cancel() override {
+        // The worker checks the flag after it has made its multi handle: either it sees the flag,
+        // or this sees the handle and wakes its wait.
         m_cancelled = true;
-        if (m_multi) curl_multi_wakeup(m_multi);
+        if (CURLM* multi = m_multi.load()) curl_multi_wakeup(multi);
     }
 
     const std::string url;
@@ -142,13 +147,16 @@ private:
     long m_timeout = 0;
     std::size_t m_maxBodyBytes = 0;
     bool m_keepBody = true;
-    CURLM* m_multi = nullptr;
+    std::atomic<CURLM*> m_multi{nullptr};  // made by the worker; woken by Cancel
     std::atomic<bool> m_cancelled{false};
 };
 
 Response WebRequest::Transfer::Perform() {
     Response response;
-    CURL* easy = m_multi ? curl_easy_init() : nullptr;
+    CurlProcess::Share();
+    m_multi.store(curl_multi_init());
+    CURLM* multi = m_multi.load();
+    CURL* easy = multi ? curl_easy_init() : nullptr;
     if (!easy) {
         response.result = WebRequestResult::ConnectionError;
         response.error = "the transfer could not be started";
@@ -176,20 +184,20 @@ Response WebRequest::Transfer::Perform() {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &statusLine);
 
-    CURLMcode status = curl_multi_add_handle(m_multi, easy);
+    CURLMcode status = curl_multi_add_handle(multi, easy);
     int running = 1;
     while (status == CURLM_OK && running > 0 && !m_cancelled) {
-        status = curl_multi_perform(m_multi, &running);
+        status = curl_multi_perform(multi, &running);
         if (status == CURLM_OK && running > 0)
-            status = curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+            status = curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
     CURLcode code = CURLE_OK;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE) code = message->data.result;
     if (body.stopped && code == CURLE_WRITE_ERROR) code = CURLE_OK;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.code);
-    curl_multi_remove_handle(m_multi, easy);
+    curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
 
     if (body.overflowed) {
@@ -239,9 +247,11 @@ const std::string& WebRequest::url() const { return m_transfer->url; }
 void WebRequest::Dispose() { m_transfer->Cancel(); }
 
 void WebRequest::ClearCookieCache() {
+    CURLSH* share = CurlProcess::ShareIfMade();
+    if (!share) return;
     CURL* easy = curl_easy_init();
     if (!easy) return;
-    curl_easy_setopt(easy, CURLOPT_SHARE, CurlProcess::Share());
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
     curl_easy_cleanup(easy);
 }

@@ -71,8 +71,9 @@ DataCheckReport CheckGameData(Engine& engine) {
                                         "found \"{}\"",
                                         list ? list->string() : "Scenes/BuildList.json", i, scenes[i], scenes[i]));
         }
-        // Built outside the scene and freed again: no callback runs. Templates it names stay loaded.
-        (void)ReadScene(engine, *file);
+        // Built outside the scene, where no callback runs, and kept with the templates it names
+        // for the loads to clone.
+        (void)engine.LoadScenePrototype(static_cast<int>(i));
         ++report.scenes;
     }
     for (const std::string& path : TemplatePaths(engine)) {

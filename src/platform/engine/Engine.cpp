@@ -349,20 +349,34 @@ void Engine::LoadSceneNow(int buildIndex) {
     ApplyScene(buildIndex);
 }
 
-void Engine::ApplyScene(int buildIndex) {
-    const std::string& name = m_buildList[static_cast<std::size_t>(buildIndex)];
+const GameObject& Engine::LoadScenePrototype(int buildIndex) {
+    assert(buildIndex >= 0 && buildIndex < static_cast<int>(m_buildList.size()) && "no such build index");
+    const auto index = static_cast<std::size_t>(buildIndex);
+    if (m_scenes.size() < m_buildList.size()) m_scenes.resize(m_buildList.size(), nullptr);
+    if (m_scenes[index]) return *m_scenes[index];
+    const std::string& name = m_buildList[index];
     const auto file = FindAsset("Scenes/" + name + ".json");
     if (!file) throw DataError(fmt::format("scene '{}' of the build list has no file Scenes/{}.json", name, name));
-    // Build first, so that bad data leaves the running scene as it was.
     std::vector<std::unique_ptr<GameObject>> built = ReadScene(*this, *file);
+    // One tree, so that cloning it points references between the scene's roots at the copies.
+    GameObject& holder = m_store.Create(name, nullptr, false);
+    for (auto& root : built) m_store.Place(std::move(root), &holder.transform, false);
+    m_scenes[index] = &holder;
+    return holder;
+}
+
+void Engine::ApplyScene(int buildIndex) {
+    // Read once and cloned on each load; bad data throws here and leaves the running scene as it was.
+    std::unique_ptr<GameObject> copy = m_store.CloneTree(LoadScenePrototype(buildIndex));
 
     m_store.DestroyScene();
 
     m_sceneIndex = buildIndex;
     std::vector<Ref<GameObject>> placed;
-    for (auto& root : built) {
-        placed.emplace_back(root.get());
-        m_store.Place(std::move(root), nullptr, true);
+    while (!copy->transform.Children().empty()) {
+        GameObject& root = *copy->transform.Children().front();
+        placed.emplace_back(&root);
+        m_store.Place(m_store.Detach(root), nullptr, true);
     }
     for (const auto& ref : placed)
         if (GameObject* o = ref.Get(); o && o->ActiveInHierarchy()) m_store.Activate(*o);

@@ -164,6 +164,10 @@ public:
     bool LoadScene(std::string_view name);
     /// Loads a scene right away (start-up and tests); throws DataError on bad data.
     void LoadSceneNow(int buildIndex);
+    /// The prototype of the scene at `buildIndex` (a valid index): its roots, in order, under one
+    /// object named after the scene, outside the scene. Read from its file on first use and kept,
+    /// so that a load clones it instead of reading the file again; throws DataError on bad data.
+    const GameObject& LoadScenePrototype(int buildIndex);
     [[nodiscard]] int ActiveSceneIndex() const { return m_sceneIndex; }
     [[nodiscard]] const std::string& ActiveSceneName() const;
 
@@ -297,6 +301,7 @@ private:
     std::vector<std::string> m_buildList;
     int m_sceneIndex = -1;
     std::optional<int> m_pendingScene;
+    std::vector<GameObject*> m_scenes;  // scene prototypes by build index (null: not read yet)
     std::unordered_map<std::string, GameObject*> m_templates;  // resource path → prototype (or null)
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> m_assets;
 

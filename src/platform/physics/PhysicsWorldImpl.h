@@ -139,6 +139,17 @@ inline constexpr int kStaticGroup = 1;
 inline constexpr int kBodyGroup = 2;
 inline constexpr int kQueryGroup = 4;
 
+/// Bullet's pools of contact manifolds and pair algorithms, sized for a scene of some hundred
+/// bodies: its defaults (4,096 of each) write ~5 MiB when the world is made, a 2 ms stall in the
+/// frame that first needs physics. Past a pool's end Bullet takes from the heap, only when new
+/// pairs begin to touch.
+[[nodiscard]] inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 /// Keeps pairs whose groups match and that belong to different objects.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -243,7 +254,7 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     int systemId = 0;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{detail::PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

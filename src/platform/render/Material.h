@@ -1,10 +1,12 @@
 #pragma once
 // A material: an asset record shared by every renderer that names it, e.g.
-// assets/Materials/Grass.json = { "color": [0.3, 0.7, 0.3, 1], "mainTexture": null, "shader": "Standard" }.
+// assets/Materials/Grass.json = { "color": "Grass", "mainTexture": null, "shader": "Standard" }, its
+// colour named from the palette (Palette.h) or given as [r, g, b, a].
 // Materials are the one kind of asset that game code changes while it runs (an outfit's texture
 // swapped, a flash shader): `Edit` changes the shared record, so every renderer shows the change.
 
 #include "platform/engine/Asset.h"
+#include "platform/render/Palette.h"
 #include "platform/render/Texture.h"
 
 #include <string>
@@ -12,9 +14,10 @@
 namespace kiko {
 
 struct Material {
-    Color color{1, 1, 1, 1};
+    PaletteColor color{Color{1, 1, 1, 1}};
     Asset<Texture> mainTexture;
-    /// The shader's name; the window draws "Standard" shaded and any other name unlit.
+    /// The shader's name; the window draws "Standard" shaded, "Water" shaded with moving ripples
+    /// and any other name unlit.
     std::string shader = "Standard";
 
     static void Describe(TypeInfo<Material>& t) {

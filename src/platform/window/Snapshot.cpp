@@ -10,6 +10,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WorldMap.h"
 #include "platform/device/Device.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,13 +32,19 @@ glm::mat4 WorldMatrix(const Transform& t) {
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// How the material's shader draws the shape: "Standard" and "Water" are shaded, others unlit.
+void Shade(Shape& shape, const Material& material) {
+    shape.water = material.shader == "Water";
+    shape.lit = shape.water || material.shader == "Standard";
+}
+
 // The walk: hierarchy order, inactive subtrees skipped, the nearest RectTransform above passed down
 // (a text without a rectangle of its own fills its parent's), and the sorting order of the nearest
 // canvas.
 class Reader {
 public:
-    Reader(Snapshot& out, const GameObject* heroine, double time, const EventSystem& events)
-        : m_out(out), m_heroine(heroine), m_time(time), m_events(events) {}
+    Reader(Snapshot& out, const GameObject* heroine, const EventSystem& events)
+        : m_out(out), m_heroine(heroine), m_events(events) {}
 
     void Visit(const GameObject& object, const RectTransform* parentRect, int order) {
         if (!object.ActiveSelf()) return;
@@ -45,8 +52,15 @@ public:
         if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) order = canvas->sortingOrder;
         const std::size_t first = m_out.ui.size();
         Components(object, rect ? rect : parentRect, rect != nullptr);
-        for (std::size_t i = first; i < m_out.ui.size(); ++i) m_out.ui[i].order = order;
+        const std::size_t last = m_out.ui.size();
+        for (std::size_t i = first; i < last; ++i) m_out.ui[i].order = order;
         for (const auto& child : object.transform.Children()) Visit(*child, rect ? rect : parentRect, order);
+        for (std::size_t i = first; i < last; ++i) {
+            if (m_out.ui[i].kind != UiItem::Kind::Slider) continue;
+            UiItem knob = m_out.ui[i];
+            knob.kind = UiItem::Kind::SliderKnob;
+            m_out.ui.push_back(knob);
+        }
     }
 
     const CameraBrain* brain = nullptr;
@@ -60,6 +74,7 @@ private:
         const Collider* solid = nullptr;
         const Image* image = nullptr;
         const Text* text = nullptr;
+        const WorldMap* map = nullptr;
         bool button = false;
         bool buttonLive = true;
         for (const auto& component : object.Components()) {
@@ -83,6 +98,8 @@ private:
                 image = i;
             } else if (const auto* t = dynamic_cast<const Text*>(c)) {
                 text = t;
+            } else if (const auto* m = dynamic_cast<const WorldMap*>(c)) {
+                map = m;
             } else if (const auto* bt = dynamic_cast<const Button*>(c)) {
                 button = true;
                 buttonLive = bt->interactable;
@@ -101,6 +118,14 @@ private:
             item.button = button;
             item.pressed = button && m_events.Holds(object);
             item.dimmed = !buttonLive;
+            item.angle = object.transform.EulerAngles().z;
+            m_out.ui.push_back(item);
+        }
+        if (ownRect && map) {
+            UiItem item{UiItem::Kind::WorldMap, rect->WorldRect(), Color{1, 1, 1, 1}};
+            item.angle = object.transform.EulerAngles().z;
+            item.mapCentre = map->centre;
+            item.mapRange = map->range;
             m_out.ui.push_back(item);
         }
         if (text) {
@@ -126,8 +151,8 @@ private:
         shape.size = renderer.size;
         if (renderer.material) {
             const Material& material = *renderer.material;
-            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : material.color;
-            shape.lit = material.shader == "Standard";
+            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : Color(material.color);
+            Shade(shape, material);
         }
         m_out.shapes.push_back(shape);
     }
@@ -153,7 +178,7 @@ private:
                 shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
             shape.size = part.size;
             shape.color = Times(material.color, worn);
-            shape.lit = material.shader == "Standard";
+            Shade(shape, material);
             m_out.shapes.push_back(shape);
         }
     }
@@ -177,9 +202,7 @@ private:
     }
 
     void AddParticles(const GameObject& object, const ParticleSystem& system) {
-        const double cycle = std::max(0.1, static_cast<double>(system.duration));
-        const double t = m_time / cycle;
-        m_out.particles.push_back({object.transform.Position(), static_cast<float>(t - std::floor(t))});
+        m_out.particles.push_back({&system, object.transform.Position(), static_cast<float>(system.PlayTime())});
     }
 
     void AddWidget(const RectTransform& rect, const Behaviour* c) {
@@ -207,7 +230,6 @@ private:
 
     Snapshot& m_out;
     const GameObject* m_heroine;
-    double m_time;
     const EventSystem& m_events;
 };
 
@@ -238,7 +260,8 @@ void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     const GameObject* heroine = controller ? controller->currentPlayer.Get() : nullptr;
     if (heroine && !heroine->ActiveInHierarchy()) heroine = nullptr;
 
-    Reader reader(*this, heroine, engine.GetClock().time, events);
+    time = static_cast<float>(engine.GetClock().time);
+    Reader reader(*this, heroine, events);
     for (const auto& root : engine.Roots()) reader.Visit(*root, nullptr, 0);
     std::ranges::stable_sort(ui, {}, &UiItem::order);
     if (heroine) AddHeroine(*this, *heroine, reader);
@@ -246,11 +269,7 @@ void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     if (const VirtualCamera* live = reader.brain ? reader.brain->ActiveVirtualCamera() : nullptr) {
         CameraView view;
         view.position = live->transform().Position();
-        view.rotation = live->transform().Rotation();
-        if (const Transform* target = live->LookAt.Get()) {
-            const Vector3 towards = target->Position() - view.position;
-            if (glm::length(towards) > 1e-4f) view.rotation = math::LookRotation(towards);
-        }
+        view.rotation = live->ViewRotation();
         camera = view;
     }
 

@@ -5,6 +5,7 @@
 // valid until the game runs again (the snapshot is drawn right after it is built).
 
 #include "platform/engine/Engine.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -36,17 +37,22 @@ struct Shape {
     Vector3 size{1, 1, 1};
     Color color;
     bool lit = true;
+    /// Water: shaded, with ripples moving over it in time.
+    bool water = false;
 };
 
-/// A playing particle system: its place and how far through its cycle it is (0..1).
+/// A playing particle system, where it stands and how long since it started.
 struct ParticleCloud {
+    const ParticleSystem* system = nullptr;
     Vector3 position{0, 0, 0};
-    float phase = 0;
+    float age = 0;
 };
 
 /// One piece of the UI model, in screen pixels ((0, 0) bottom left).
 struct UiItem {
-    enum class Kind { Box, Text, Slider, Toggle, InputField };
+    /// A slider is its track and, after whatever its object holds (the zones marked on a
+    /// timing bar), its knob.
+    enum class Kind { Box, Text, Slider, SliderKnob, Toggle, InputField, WorldMap };
     Kind kind = Kind::Box;
     Rect rect;
     Color color;
@@ -70,6 +76,12 @@ struct UiItem {
     bool dimmed = false;
     /// The sorting order of its canvas: items are drawn by it, then in hierarchy order.
     int order = 0;
+    /// Box and WorldMap: how far the object is turned on the screen, degrees counterclockwise
+    /// (`rect` bounds the turned rectangle).
+    float angle = 0;
+    /// WorldMap: the world point (x, z) in the middle of the disc and the metres to its rim.
+    Vector2 mapCentre{0, 0};
+    float mapRange = 0;
 };
 
 struct Snapshot {
@@ -77,6 +89,8 @@ struct Snapshot {
     std::vector<Shape> shapes;
     std::vector<ParticleCloud> particles;
     std::vector<UiItem> ui;
+    /// Game time of the frame, in seconds (moves the water).
+    float time = 0;
 
     /// Rebuilds the snapshot from the running scene (keeps the vectors' storage); `events` tells
     /// which buttons are held.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kiko::window {
@@ -50,6 +51,77 @@ std::array<char, 4> Utf8(unsigned point) {
 
 // The smallest a text is shrunk to, in window pixels: below it nobody reads it anyway.
 constexpr float kSmallestText = 6;
+
+constexpr float kPi = 3.14159265f;
+
+// How much of the bounds of a square turned by `degrees` its own side is.
+float TurnedSide(float degrees) {
+    const float a = degrees * kPi / 180;
+    return 1 / (std::abs(std::cos(a)) + std::abs(std::sin(a)));
+}
+
+// Turns the vertices of `list` from `first` on by `degrees` counterclockwise about `centre`.
+void TurnVertices(ImDrawList& list, int first, ImVec2 centre, float degrees) {
+    const float a = degrees * kPi / 180;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        const float dx = p.x - centre.x;
+        const float dy = p.y - centre.y;
+        p = {centre.x + dx * c + dy * s, centre.y - dx * s + dy * c};
+    }
+}
+
+// Whether the shape's outline from above is its corners' (else a circle's).
+bool Boxy(const Shape& shape) {
+    if (!shape.source) return shape.mesh == MeshRenderer::Mesh::Box || shape.mesh == MeshRenderer::Mesh::Plane;
+    using S = ModelPart::Shape;
+    const S form = shape.source->parts[shape.part].shape;
+    return form == S::Box || form == S::RoundedBox || form == S::Extrusion;
+}
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// The convex hull of `points` from `first` on, counterclockwise, in their place (the rest erased).
+void Hull(std::vector<Vector2>& points, std::size_t first) {
+    const std::size_t n = points.size() - first;
+    if (n < 3) return;
+    std::sort(points.begin() + static_cast<std::ptrdiff_t>(first), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::array<Vector2, 32> hull{};
+    std::size_t k = 0;
+    for (std::size_t i = first; i < points.size(); ++i) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > first;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    points.resize(first);
+    points.insert(points.end(), hull.begin(), hull.begin() + static_cast<std::ptrdiff_t>(k - 1));
+}
+
+// Cuts the convex polygon `in` to the convex polygon `edge` (both counterclockwise), into `out`.
+void ClipConvex(std::span<const Vector2> in, std::span<const Vector2> edge, std::vector<Vector2>& out,
+                std::vector<Vector2>& scratch) {
+    out.assign(in.begin(), in.end());
+    for (std::size_t e = 0; e < edge.size() && !out.empty(); ++e) {
+        const Vector2 a = edge[e];
+        const Vector2 b = edge[(e + 1) % edge.size()];
+        scratch.swap(out);
+        out.clear();
+        for (std::size_t i = 0; i < scratch.size(); ++i) {
+            const Vector2 p = scratch[i];
+            const Vector2 q = scratch[(i + 1) % scratch.size()];
+            const float sp = Cross(a, b, p);
+            const float sq = Cross(a, b, q);
+            if (sp >= 0) out.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) out.push_back(p + (q - p) * (sp / (sp - sq)));
+        }
+    }
+}
 
 }  // namespace
 
@@ -103,12 +175,18 @@ void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList
         switch (item.kind) {
             case UiItem::Kind::Box: DrawBox(item, canvas, list, fonts); break;
             case UiItem::Kind::Text: DrawText(item, canvas, list, fonts); break;
+            case UiItem::Kind::WorldMap: DrawMap(item, snapshot, canvas, list); break;
             case UiItem::Kind::Slider: {
                 const float mid = (c.min.y + c.max.y) / 2;
                 const float bar = std::max(2.0f, height * 0.25f);
                 const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {c.max.x, mid + bar / 2}, ToImGui(track), bar / 2);
                 list.AddRectFilled({c.min.x, mid - bar / 2}, {at, mid + bar / 2}, ToImGui(accent), bar / 2);
+                break;
+            }
+            case UiItem::Kind::SliderKnob: {
+                const float mid = (c.min.y + c.max.y) / 2;
+                const float at = c.min.x + width * std::clamp(item.fill, 0.0f, 1.0f);
                 // The knob, ringed in the ink colour so it shows on light and dark bars alike.
                 const float knob = std::max(4.0f, height * 0.45f);
                 list.AddCircleFilled({at, mid}, knob, ToImGui(item.color, item.dimmed));
@@ -167,7 +245,7 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
     }
     const float width = c.max.x - c.min.x;
     const float height = c.max.y - c.min.y;
-    const float side = std::min(width, height);
+    const float side = std::min(width, height) * (item.angle != 0 ? TurnedSide(item.angle) : 1);
     const float radius = std::clamp(look.radius * scale, 0.0f, side / 2);
     Color face = Palette(look.fill, item.color);
     face.a *= look.fill.empty() ? 1 : item.color.a;
@@ -218,7 +296,79 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
     const float size = side * look.iconSize;
     const ImVec2 extent = fonts.icons->CalcTextSizeA(size, FLT_MAX, 0, glyph.data());
     const ImVec2 at(c.min.x + width * look.iconAt.x, c.min.y + height * look.iconAt.y);
+    const int first = list.VtxBuffer.Size;
     list.AddText(fonts.icons, size, {at.x - extent.x / 2, at.y - extent.y / 2}, ToImGui(ink, item.dimmed), glyph.data());
+    if (item.angle != 0) TurnVertices(list, first, at, item.angle);
+}
+
+void UiRenderer::DrawMap(const UiItem& item, const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list) {
+    if (item.mapRange <= 0) return;
+    const Corners c = ToWindow(item.rect, canvas);
+    const ImVec2 middle((c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2);
+    const float rim = std::min(c.max.x - c.min.x, c.max.y - c.min.y) / 2 * TurnedSide(item.angle);
+    const float pixels = rim / item.mapRange;  // window pixels a metre
+    const float a = item.angle * kPi / 180;
+    const float cosA = std::cos(a);
+    const float sinA = std::sin(a);
+    // A world point (x, z) in window pixels: turned with the map, +z up.
+    auto place = [&](float x, float z) {
+        const float dx = x - item.mapCentre.x;
+        const float dz = z - item.mapCentre.y;
+        return Vector2(middle.x + (dx * cosA - dz * sinA) * pixels, middle.y - (dx * sinA + dz * cosA) * pixels);
+    };
+
+    constexpr int kRimPoints = 40;
+    std::array<Vector2, kRimPoints> disc{};
+    for (int i = 0; i < kRimPoints; ++i) {
+        // Turning the way the hulls do, as the clipping wants it.
+        const float t = 2 * kPi * static_cast<float>(i) / kRimPoints;
+        disc[static_cast<std::size_t>(i)] = {middle.x + rim * std::cos(t), middle.y + rim * std::sin(t)};
+    }
+    list.AddCircleFilled(middle, rim, ToImGui(Palette("mapGround", {0.45f, 0.7f, 0.35f, 1})), kRimPoints);
+
+    // The pieces that may reach into the disc, each as its outline seen from above: a box's
+    // (or a plane's) eight (four) corners' hull, a round shape's circle.
+    m_pieces.clear();
+    m_outline.clear();
+    const float reach = item.mapRange * 1.5f;
+    for (const Shape& shape : snapshot.shapes) {
+        if (shape.color.a < 0.3f) continue;  // see-through shapes
+        const Vector3 centre(shape.model[3]);
+        const float extent = glm::length(Vector3(shape.model * glm::vec4(shape.size * 0.5f, 0)));
+        if (std::abs(centre.x - item.mapCentre.x) > reach + extent || std::abs(centre.z - item.mapCentre.y) > reach + extent)
+            continue;
+        const auto first = static_cast<unsigned>(m_outline.size());
+        const Vector3 half = shape.size * 0.5f;
+        float top = centre.y;
+        if (Boxy(shape)) {
+            const float ys = shape.mesh == MeshRenderer::Mesh::Plane && !shape.source ? 0 : half.y;
+            for (int i = 0; i < 8; ++i) {
+                const Vector3 corner((i & 1) ? half.x : -half.x, (i & 2) ? ys : -ys, (i & 4) ? half.z : -half.z);
+                const Vector3 at(shape.model * glm::vec4(corner, 1));
+                top = std::max(top, at.y);
+                m_outline.push_back(place(at.x, at.z));
+            }
+        } else {
+            constexpr int kRound = 10;
+            for (int i = 0; i < kRound; ++i) {
+                const float t = 2 * kPi * static_cast<float>(i) / kRound;
+                const Vector3 at(shape.model * glm::vec4(std::cos(t) * half.x, 0, std::sin(t) * half.z, 1));
+                m_outline.push_back(place(at.x, at.z));
+            }
+            top = centre.y + std::abs(shape.model[1][1]) * half.y;
+        }
+        Hull(m_outline, first);
+        const auto count = static_cast<unsigned>(m_outline.size()) - first;
+        if (count >= 3) m_pieces.push_back({top, first, count, shape.color});
+    }
+    std::ranges::stable_sort(m_pieces, {}, &Piece::top);
+    for (const Piece& piece : m_pieces) {
+        ClipConvex(std::span(m_outline).subspan(piece.first, piece.count), disc, m_clipped, m_scratch);
+        if (m_clipped.size() < 3) continue;
+        for (const Vector2 p : m_clipped) list.PathLineTo({p.x, p.y});
+        list.PathFillConvex(ToImGui(piece.color));
+    }
+    list.AddCircle(middle, rim, ToImGui(Palette("white", {1, 1, 1, 1})), kRimPoints, std::max(2.0f, 4 * canvas.Scale()));
 }
 
 float UiRenderer::Fit(ImFont& font, std::string_view text, float size, float width, float height, bool wrap,

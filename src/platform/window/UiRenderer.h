@@ -4,7 +4,8 @@
 // (rounded faces with a shadow, rings, icons; a held button sinks and darkens) or else as filled
 // rectangles, their fill amount from the left, the sprite's picture where it has one; texts at
 // their size and alignment, titles in the title font, made to fit their rectangle; and the looks
-// of sliders, toggles and input fields. Sprite pictures are read once and kept; one that cannot
+// of sliders, toggles and input fields; world maps as the snapshot's shapes seen from above, cut to
+// their disc, the highest drawn last. Sprite pictures are read once and kept; one that cannot
 // be read is reported once and drawn as its colour.
 
 #include "platform/engine/Engine.h"
@@ -56,12 +57,25 @@ private:
     void DrawBox(const UiItem& item, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts);
     void DrawLook(const UiItem& item, const SkinLook& look, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts);
     void DrawText(const UiItem& item, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts);
+    void DrawMap(const UiItem& item, const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list);
     [[nodiscard]] Color Palette(const std::string& name, Color otherwise) const;
 
     const Engine& m_engine;
     Skin m_skin;
     std::unordered_map<std::string, unsigned> m_pictures;
     std::vector<Line> m_lines;  // scratch of DrawText
+    // Scratch of DrawMap: the pieces within reach (their top's height, their outline's first
+    // point and point count, their colour) and the outlines in window pixels.
+    struct Piece {
+        float top;
+        unsigned first;
+        unsigned count;
+        Color color;
+    };
+    std::vector<Piece> m_pieces;
+    std::vector<Vector2> m_outline;
+    std::vector<Vector2> m_clipped;
+    std::vector<Vector2> m_scratch;
 };
 
 }  // namespace kiko::window

@@ -22,9 +22,7 @@ constexpr Vector3 kSky{0.74f, 0.84f, 0.92f};
 constexpr Vector3 kZenith{0.36f, 0.58f, 0.88f};
 constexpr Vector3 kBackdrop{0.78f, 0.82f, 0.88f};
 constexpr Color kGround{0.45f, 0.6f, 0.38f, 1};
-constexpr Color kParticle{1.0f, 0.85f, 0.35f, 1};
 constexpr float kGroundSize = 800;
-constexpr int kPointsPerCloud = 24;
 // The sun's depth map: its size in texels, and how far from its centre it reaches, in metres.
 constexpr int kShadowSize = 1536;
 constexpr float kShadowReach = 30;
@@ -50,6 +48,8 @@ in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
 uniform int uLit;
+uniform int uWater;
+uniform float uTime;
 uniform vec3 uLight;
 uniform vec3 uEye;
 uniform vec3 uSky;
@@ -70,6 +70,13 @@ float Sunlit() {
 }
 void main() {
     vec3 color = uColor.rgb;
+    if (uWater == 1) {
+        // Two trains of ripples drifting downstream (+x) and across, with glints on their crests.
+        float a = sin(vWorld.x * 0.9 + vWorld.z * 0.35 - uTime * 1.6);
+        float b = sin(vWorld.z * 1.1 - vWorld.x * 0.4 - uTime * 1.1 + 1.7);
+        color *= 0.9 + 0.08 * (a + b);
+        color += vec3(0.3) * smoothstep(0.8, 0.97, 0.5 * (a + b));
+    }
     // Each face is shaded flat, by the normal of its plane turned towards the eye.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
@@ -119,19 +126,29 @@ void main() {
 }
 )";
 
+// A particle: its place and its age as a share of its life (w); it shrinks a little and fades.
 constexpr const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+layout(location = 0) in vec4 aParticle;
 uniform mat4 uViewProj;
+uniform float uSize;
+out float vLife;
 void main() {
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-    gl_PointSize = 6.0;
+    gl_Position = uViewProj * vec4(aParticle.xyz, 1.0);
+    vLife = aParticle.w;
+    gl_PointSize = max(2.0, uSize * (1.0 - 0.5 * vLife) / max(gl_Position.w, 0.1));
 }
 )";
 
 constexpr const char* kPointFragment = R"(#version 330 core
+in float vLife;
 out vec4 oColor;
 uniform vec4 uColor;
-void main() { oColor = uColor; }
+void main() {
+    vec2 d = gl_PointCoord - vec2(0.5);
+    float r = dot(d, d);
+    if (r > 0.25) discard;
+    oColor = vec4(uColor.rgb * (1.15 - r), uColor.a * (1.0 - vLife * vLife));
+}
 )";
 
 unsigned Compile(GLenum kind, const char* source) {
@@ -167,11 +184,24 @@ unsigned Link(const char* vertex, const char* fragment) {
     return program;
 }
 
-// Directions spread evenly over a sphere (a golden-angle spiral), the same every frame.
-Vector3 CloudDirection(int index) {
-    const float y = 1 - 2 * (static_cast<float>(index) + 0.5f) / kPointsPerCloud;
-    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+// A fixed spread of numbers in 0..1 for particle `index` and `salt` (the same every frame).
+float Scatter(int index, int salt) {
+    auto h = static_cast<std::uint32_t>(index) * 2654435761u + static_cast<std::uint32_t>(salt) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+// The direction particle `index` of `count` leaves in: spread evenly over a sphere (a golden-angle
+// spiral), or within a cone of `spread` degrees about up.
+Vector3 ParticleDirection(const ParticleSystem& system, int index, int count) {
+    const float share = (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
     const float angle = static_cast<float>(index) * 2.39996323f;
+    const float y = system.shape == ParticleSystem::Shape::Sphere
+                        ? 1 - 2 * share
+                        : std::cos(glm::radians(system.spread) * std::sqrt(share));
+    const float r = std::sqrt(std::max(0.0f, 1 - y * y));
     return {r * std::cos(angle), y, r * std::sin(angle)};
 }
 
@@ -181,14 +211,15 @@ WorldRenderer::WorldRenderer() {
     m_program = Link(kVertex, kFragment);
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
     m_scenePass = {glGetUniformLocation(m_program, "uModel"), glGetUniformLocation(m_program, "uColor"),
-                   glGetUniformLocation(m_program, "uLit")};
+                   glGetUniformLocation(m_program, "uLit"), glGetUniformLocation(m_program, "uWater")};
+    m_uTime = glGetUniformLocation(m_program, "uTime");
     m_uShadowViewProj = glGetUniformLocation(m_program, "uShadowViewProj");
     glUseProgram(m_program);
     glUniform1i(glGetUniformLocation(m_program, "uShadow"), 0);
     glUseProgram(0);
     m_shadowProgram = Link(kShadowVertex, kShadowFragment);
     m_uShadowPassViewProj = glGetUniformLocation(m_shadowProgram, "uViewProj");
-    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1};
+    m_shadowPass = {glGetUniformLocation(m_shadowProgram, "uModel"), -1, -1, -1};
 
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
@@ -220,6 +251,7 @@ WorldRenderer::WorldRenderer() {
     m_pointProgram = Link(kPointVertex, kPointFragment);
     m_uPointViewProj = glGetUniformLocation(m_pointProgram, "uViewProj");
     m_uPointColor = glGetUniformLocation(m_pointProgram, "uColor");
+    m_uPointSize = glGetUniformLocation(m_pointProgram, "uSize");
 
     auto unit = [](ModelPart::Shape shape, int segments) {
         ModelPart part;
@@ -239,14 +271,15 @@ WorldRenderer::WorldRenderer() {
     glBindVertexArray(m_pointVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glBindVertexArray(0);
 }
 
 WorldRenderer::~WorldRenderer() {
     for (Mesh* mesh : {&m_box, &m_sphere, &m_cylinder, &m_plane}) Free(*mesh);
     for (auto& [model, meshes] : m_models)
-        for (Mesh& mesh : meshes) Free(mesh);
+        for (Mesh& mesh : meshes)
+            if (mesh.vao) Free(mesh);
     glDeleteVertexArrays(1, &m_pointVao);
     glDeleteBuffers(1, &m_pointVbo);
     glDeleteProgram(m_program);
@@ -283,11 +316,32 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
     if (m_lastModel == &model) return *m_lastMeshes;
     auto [it, added] = m_models.try_emplace(&model);
     if (added) {
-        std::vector<Vector3> triangles;
-        for (const ModelPart& part : model.parts) {
+        // Parts that move and look alike (one bone, one material, one slot) are drawn as one: the
+        // first such part's mesh holds the others too, placed relative to it, and theirs stay empty.
+        const auto& parts = model.parts;
+        const auto placement = [](const ModelPart& part) {
+            return glm::translate(glm::mat4(1), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        };
+        std::vector<Vector3> triangles, own;
+        std::vector<bool> taken(parts.size(), false);
+        it->second.resize(parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (taken[i]) continue;
             triangles.clear();
-            AppendPart(part, triangles);
-            it->second.push_back(Upload(triangles));
+            AppendPart(parts[i], triangles);
+            const glm::mat4 toFirst = glm::inverse(placement(parts[i]));
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const ModelPart& other = parts[j];
+                if (taken[j] || other.bone != parts[i].bone || !(other.material == parts[i].material) ||
+                    other.slot != parts[i].slot)
+                    continue;
+                taken[j] = true;
+                own.clear();
+                AppendPart(other, own);
+                const glm::mat4 to = toFirst * placement(other);
+                for (const Vector3& v : own) triangles.emplace_back(to * glm::vec4(v, 1));
+            }
+            it->second[i] = Upload(triangles);
         }
     }
     m_lastModel = &model;
@@ -297,36 +351,37 @@ const std::vector<WorldRenderer::Mesh>& WorldRenderer::MeshesOf(const Model& mod
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const {
+void WorldRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water) const {
     glUniformMatrix4fv(m_pass.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniform4f(m_pass.color, color.r, color.g, color.b, color.a);
     glUniform1i(m_pass.lit, lit ? 1 : 0);
+    glUniform1i(m_pass.water, water ? 1 : 0);
     glBindVertexArray(mesh.vao);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
 void WorldRenderer::DrawShape(const Shape& shape) {
+    const auto draw = [&](const Mesh& mesh, const glm::mat4& model) {
+        DrawMesh(mesh, model, shape.color, shape.lit, shape.water);
+    };
     if (shape.source) {
         const std::vector<Mesh>& meshes = MeshesOf(*shape.source);
-        if (shape.part < meshes.size()) DrawMesh(meshes[shape.part], shape.model, shape.color, shape.lit);
+        if (shape.part < meshes.size() && meshes[shape.part].count > 0) draw(meshes[shape.part], shape.model);
         return;
     }
     const Vector3 s = shape.size;
     switch (shape.mesh) {
-        case MeshRenderer::Mesh::Box: DrawMesh(m_box, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Sphere: DrawMesh(m_sphere, glm::scale(shape.model, s), shape.color, shape.lit); break;
-        case MeshRenderer::Mesh::Plane:
-            DrawMesh(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z)), shape.color, shape.lit);
-            break;
+        case MeshRenderer::Mesh::Box: draw(m_box, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Sphere: draw(m_sphere, glm::scale(shape.model, s)); break;
+        case MeshRenderer::Mesh::Plane: draw(m_plane, glm::scale(shape.model, Vector3(s.x, 1, s.z))); break;
         case MeshRenderer::Mesh::Capsule: {
             // A cylinder between two half-spheres of the capsule's width.
             const float width = std::max(s.x, s.z);
             const float body = std::max(0.0f, s.y - width);
             const Vector3 cap(s.x, width, s.z);
             for (float end : {-0.5f, 0.5f})
-                DrawMesh(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap), shape.color,
-                         shape.lit);
-            if (body > 0) DrawMesh(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)), shape.color, shape.lit);
+                draw(m_sphere, glm::scale(glm::translate(shape.model, Vector3(0, end * body, 0)), cap));
+            if (body > 0) draw(m_cylinder, glm::scale(shape.model, Vector3(s.x, body, s.z)));
             break;
         }
     }
@@ -334,21 +389,44 @@ void WorldRenderer::DrawShape(const Shape& shape) {
 
 void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     if (snapshot.particles.empty()) return;
+    // Every particle's place follows from its system's age: a burst ages together, a stream
+    // sends its particles out one after another through the cycle.
     m_points.clear();
     for (const ParticleCloud& cloud : snapshot.particles) {
-        const float radius = 0.2f + 0.8f * cloud.phase;
-        for (int k = 0; k < kPointsPerCloud; ++k)
-            m_points.push_back(cloud.position + Vector3(0, 0.5f, 0) + CloudDirection(k) * radius);
+        const ParticleSystem& system = *cloud.system;
+        const float life = std::max(system.duration, 0.05f);
+        for (int k = 0; k < system.count; ++k) {
+            float age = cloud.age;
+            if (system.loop) age = std::fmod(age + life * static_cast<float>(k) / static_cast<float>(system.count), life);
+            age = std::min(age, life);
+            const float speed = system.speed * (0.6f + 0.8f * Scatter(k, 1));
+            const Vector3 at = cloud.position + ParticleDirection(system, k, system.count) * (speed * age) -
+                               Vector3(0, 0.5f * system.gravity * age * age, 0);
+            m_points.emplace_back(at, age / life);
+        }
     }
     glUseProgram(m_pointProgram);
     glUniformMatrix4fv(m_uPointViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
-    glUniform4f(m_uPointColor, kParticle.r, kParticle.g, kParticle.b, kParticle.a);
     glBindVertexArray(m_pointVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(Vector3)), m_points.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(glm::vec4)), m_points.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_PROGRAM_POINT_SIZE);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size()));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Pixels a metre wide at one metre from the camera.
+    const float pixelsPerMetre = m_canvas.Size().y / (2 * std::tan(glm::radians(snapshot.camera->fieldOfView) / 2));
+    GLint first = 0;
+    for (const ParticleCloud& cloud : snapshot.particles) {
+        const ParticleSystem& system = *cloud.system;
+        glUniform4f(m_uPointColor, system.color.r, system.color.g, system.color.b, system.color.a);
+        glUniform1f(m_uPointSize, system.size * pixelsPerMetre);
+        glDrawArrays(GL_POINTS, first, system.count);
+        first += system.count;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& focus) {
@@ -437,6 +515,7 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
+    glUniform1f(m_uTime, snapshot.time);
 
     // The ground follows the camera across the level.
     const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D part of a snapshot with OpenGL 3.3: every shape as its primitive or model part in
 // its colour, faces shaded flat under the sun and the sky's and ground's light, fading into the
-// sky far off, a ground reaching the horizon, particle clouds as points, all seen from the
+// sky far off, a ground reaching the horizon, particles as round fading points, all seen from the
 // snapshot's camera. Needs the window's GL context current for its whole life.
 
 #include "platform/window/Canvas.h"
@@ -37,31 +37,31 @@ private:
 
     static Mesh Upload(const std::vector<Vector3>& triangles);
     static void Free(Mesh& mesh);
-    /// The meshes of a model's parts, built at its first sight.
+    /// The meshes of a model's parts, built at its first sight; a part drawn in another's mesh has
+    /// an empty one.
     const std::vector<Mesh>& MeshesOf(const Model& model);
     /// Renders the sun's depth map around `focus`; returns the sun's view-projection.
     glm::mat4 DrawShadows(const Snapshot& snapshot, const Vector3& focus);
-    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit) const;
+    void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water = false) const;
     void DrawShape(const Shape& shape);
     void DrawParticles(const Snapshot& snapshot);
 
     unsigned m_program = 0;
     // Where the program drawing now takes a shape's placement, colour and lighting.
     struct Pass {
-        int model = -1, color = -1, lit = -1;
+        int model = -1, color = -1, lit = -1, water = -1;
     };
     Pass m_pass, m_scenePass, m_shadowPass;
     int m_uShadowViewProj = -1;
     unsigned m_shadowProgram = 0, m_shadowFbo = 0, m_shadowMap = 0;
     int m_uShadowPassViewProj = -1;
-    int m_uViewProj = -1, m_uLight = -1, m_uEye = -1,
-        m_uSky = -1;
+    int m_uViewProj = -1, m_uLight = -1, m_uEye = -1, m_uSky = -1, m_uTime = -1;
     unsigned m_skyProgram = 0, m_skyVao = 0;
     int m_uSkyInverseViewProj = -1, m_uSkyEye = -1;
     unsigned m_pointProgram = 0;
-    int m_uPointViewProj = -1, m_uPointColor = -1;
+    int m_uPointViewProj = -1, m_uPointColor = -1, m_uPointSize = -1;
     unsigned m_pointVao = 0, m_pointVbo = 0;
-    std::vector<Vector3> m_points;
+    std::vector<glm::vec4> m_points;  // place and share of life, of every particle drawn
     Mesh m_box, m_sphere, m_cylinder, m_plane;
     // Models are assets that live as long as the engine, so their address names them.
     std::unordered_map<const Model*, std::vector<Mesh>> m_models;

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 
 namespace kiko {
@@ -106,6 +107,72 @@ TEST_F(AnimationClips, ADisabledAnimatorLeavesItsObjectsWhereTheyAre) {
     animator.SetEnabled(true);
     Until(0.25);
     EXPECT_NEAR(animator.transform().LocalPosition().x, 1.5f, 0.02f);
+}
+
+// Shared clips that slide the blade to x = 0 and x = 2 (in 1 s and 3 s), mixed by "Speed".
+constexpr const char* kStrides = R"({ "clips": [
+    { "name": "Stand", "length": 1, "curves": [ { "path": "Blade", "keys": [ { "time": 0, "value": [0, 0, 0] } ] } ] },
+    { "name": "Stride", "length": 3, "curves": [ { "path": "Blade", "keys": [ { "time": 0, "value": [2, 0, 0] } ] },
+      { "path": "Blade/Lamp", "property": "Rotation", "keys": [ { "time": 0, "value": [0, 0, 90] } ] } ] } ] })";
+
+constexpr const char* kWalker = R"({
+  "clipSets": [ "Animators/Strides" ],
+  "parameters": [ { "name": "Speed", "type": "Float" } ],
+  "states": [
+    { "name": "Move", "loop": true, "blend": { "parameter": "Speed", "motions": [
+        { "clip": "Stand", "threshold": 0 }, { "clip": "Stride", "threshold": 1 } ] } },
+    { "name": "Stride", "clip": "Stride", "loop": true },
+    { "name": "Still", "length": 1 } ] })";
+
+TEST_F(AnimationClips, ABlendMixesItsClipsByTheParameterAtThePaceOfTheMix) {
+    assets.Write("Animators/Strides.json", kStrides);
+    assets.Write("Animators/Walker.json", kWalker);
+    assets.Write("Resources/Walker.json", R"({
+      "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Walker" } ],
+      "children": [ { "name": "Blade", "children": [ { "name": "Lamp", "rotation": [0, 0, -30] } ] } ] })");
+    const struct {
+        float speed;
+        float x;       // where the blade stands
+        float lampZ;   // the lamp's roll: from its rest of -30° towards 90° (the short way)
+    } cases[] = {{-1, 0, -30}, {0, 0, -30}, {0.25f, 0.5f, 0}, {1, 2, 90}, {3, 2, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Animator& animator = *Instantiate(Resources::Load("Walker")).GetComponent<Animator>();
+        animator.SetFloat("Speed", c.speed);
+        Frames(1);
+        EXPECT_NEAR(Below(animator, "Blade").LocalPosition().x, c.x, 1e-4f);
+        const float roll = Below(animator, "Blade/Lamp").LocalEulerAngles().z;
+        EXPECT_NEAR(std::remainder(roll - c.lampZ, 360.0f), 0, 0.01f);
+        DestroyImmediate(&animator.gameObject());
+    }
+    // Half and half: the state (1 s, its first clip's) lasts as long as the mix of 1 s and 3 s.
+    Animator& animator = *Instantiate(Resources::Load("Walker")).GetComponent<Animator>();
+    animator.SetFloat("Speed", 0.5f);
+    Until(1);
+    EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 0.02f);
+}
+
+TEST_F(AnimationClips, WhatOnlyTheLastClipMovedReturnsToRestInTheNextState) {
+    assets.Write("Animators/Strides.json", kStrides);
+    assets.Write("Animators/Walker.json", kWalker);
+    assets.Write("Resources/Walker.json", R"({
+      "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Walker" } ],
+      "children": [ { "name": "Blade", "position": [0, 1, 0], "children": [ { "name": "Lamp" } ] } ] })");
+    Animator& animator = *Instantiate(Resources::Load("Walker")).GetComponent<Animator>();
+    animator.Play("Stride");
+    Frames(2);
+    EXPECT_NEAR(Below(animator, "Blade/Lamp").LocalEulerAngles().z, 90, 0.01f);
+    EXPECT_EQ(Below(animator, "Blade").LocalPosition(), Vector3(2, 0, 0));
+    // A state without a clip holds the rest pose.
+    animator.Play("Still");
+    Frames(1);
+    EXPECT_NEAR(Below(animator, "Blade/Lamp").LocalEulerAngles().z, 0, 0.01f);
+    EXPECT_EQ(Below(animator, "Blade").LocalPosition(), Vector3(0, 1, 0));
+    // Back in the blend at speed 0, the lamp (moved by Stride only) rests and the blade stands.
+    animator.Play("Move");
+    Frames(1);
+    EXPECT_NEAR(Below(animator, "Blade/Lamp").LocalEulerAngles().z, 0, 0.01f);
+    EXPECT_EQ(Below(animator, "Blade").LocalPosition(), Vector3(0, 0, 0));
 }
 
 }  // namespace

@@ -287,7 +287,25 @@ TEST_F(Animators, BadControllerFilesAreDataErrorsNamingTheFileAndPath) {
          "/clips/0/length: expected a length above 0 seconds (or keys after 0 s), found 0.0"},
         {R"({ "clips": [ { "name": "Swing", "curves": [ { "property": "Colour", "keys": [ { "time": 1 } ] } ] } ] })",
          R"(/clips/0/curves/0/property: expected one of Position, Rotation or Scale, found "Colour")"},
+        {R"({ "parameters": [ { "name": "Speed", "type": "Bool" } ], "clips": [ { "name": "Walk", "length": 1,
+              "curves": [ { "keys": [ { "time": 0 } ] } ] } ], "states": [ { "name": "Move", "blend": {
+              "parameter": "Speed", "motions": [ { "clip": "Walk" } ] } } ] })",
+         R"(/states/0/blend/parameter: expected a Float parameter of this controller, found "Speed")"},
+        {R"({ "parameters": [ { "name": "Speed" } ], "clips": [ { "name": "Walk", "length": 1,
+              "curves": [ { "keys": [ { "time": 0 } ] } ] } ], "states": [ { "name": "Move", "blend": {
+              "parameter": "Speed", "motions": [ { "clip": "Walk", "threshold": 1 }, { "clip": "Walk", "threshold": 1 } ] } } ] })",
+         "/states/0/blend/motions/1/threshold: expected a threshold above the previous motion's (1), found 1.0"},
+        {R"({ "parameters": [ { "name": "Speed" } ], "states": [ { "name": "Move", "blend": {
+              "parameter": "Speed", "motions": [ { "clip": "Run" } ] } } ] })",
+         R"(/states/0/blend/motions/0/clip: expected a clip of this controller, found "Run")"},
+        {R"({ "clipSets": [ "Animators/NoSuchSet" ] })",
+         R"(/clipSets/0: expected an asset path (no such asset), found "Animators/NoSuchSet")"},
+        {R"({ "clipSets": [ "Animators/Moves" ], "clips": [ { "name": "Wave", "length": 1,
+              "curves": [ { "keys": [ { "time": 0 } ] } ] } ] })",
+         R"(/clipSets/0: expected a clip set without a clip named 'Wave' (the controller has one already), found "Animators/Moves")"},
     };
+    assets.Write("Animators/Moves.json", R"({ "clips": [ { "name": "Wave", "length": 1,
+                                              "curves": [ { "keys": [ { "time": 0 } ] } ] } ] })");
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "Bad" + std::to_string(n++);

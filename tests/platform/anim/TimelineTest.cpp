@@ -1,5 +1,5 @@
 // Cutscene timelines: tracks acting at their times on game time, the end signal, skipping to the
-// end, stopping, track calls that destroy the timeline, and bad timelines in data.
+// end, stopping, track calls that destroy the timeline, camera moves, and bad timelines in data.
 
 #include "platform/anim/Timeline.h"
 
@@ -164,6 +164,77 @@ TEST_F(Timelines, ATrackThatDeactivatesTheTimelineEndsItsRun) {
     EXPECT_TRUE(Stage::notes.empty());
 }
 
+// A 3 s cutscene whose camera dollies in on the heroine for 2 s and then orbits her for 1 s,
+// aiming at her all along, while she plays her wave.
+constexpr const char* kCameraMove = R"({
+  "components": [ { "type": "Timeline", "length": 3, "playOnAwake": false,
+    "tracks": [
+      { "time": 0, "animator": "Heroine", "state": "Wave" },
+      { "time": 0, "camera": "Camera", "lookAt": "Heroine",
+        "keys": [ { "at": 0, "position": [0, 2, -10] },
+                  { "at": 2, "position": [0, 2, -2] },
+                  { "at": 3, "position": [2, 2, 0], "orbit": true } ] } ] } ],
+  "children": [
+    { "name": "Camera", "components": [ { "type": "VirtualCamera" } ] },
+    { "name": "Heroine", "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Wave" } ] } ]
+})";
+
+TEST_F(Timelines, ACameraTrackMovesBetweenItsKeysAimingAtItsTargetAndAStateTrackPlaysTheState) {
+    assets.Write("Animators/Wave.json", R"({ "states": [ { "name": "Idle" }, { "name": "Wave", "length": 5 } ] })");
+    assets.Write("Resources/CameraMove.json", kCameraMove);
+    GameObject& root = Instantiate(Resources::Load("CameraMove"));
+    Timeline& timeline = *root.GetComponent<Timeline>();
+    const Transform& camera = *root.transform.Find("Camera");
+    const auto distance = [](Vector3 a, Vector3 b) { return glm::length(a - b); };
+    const auto aimError = [&] {
+        return glm::length(camera.Forward() - glm::normalize(-camera.Position()));
+    };
+
+    timeline.Play();
+    EXPECT_LT(distance(camera.Position(), {0, 2, -10}), 1e-4f) << "at the first key from the start";
+    EXPECT_TRUE(root.transform.Find("Heroine")->Owner().GetComponent<Animator>()->GetCurrentAnimatorStateInfo().IsName("Wave"));
+    GameSeconds(1);
+    EXPECT_LT(distance(camera.Position(), {0, 2, -6}), 0.05f) << "half way along the dolly";
+    EXPECT_LT(aimError(), 1e-3f);
+    GameSeconds(1);
+    EXPECT_LT(distance(camera.Position(), {0, 2, -2}), 0.05f);
+    GameSeconds(0.5);
+    const Vector3 orbiting = camera.Position();
+    EXPECT_NEAR(glm::length(Vector2(orbiting.x, orbiting.z)), 2, 0.02f) << "round her, not across";
+    EXPECT_GT(orbiting.x, 0.5f);
+    EXPECT_LT(aimError(), 1e-3f);
+    GameSeconds(1);
+    EXPECT_EQ(timeline.state(), TimelineState::Finished);
+    EXPECT_LT(distance(camera.Position(), {2, 2, 0}), 1e-4f) << "the last key holds";
+
+    // Skipping a fresh run puts the camera at its last key at once.
+    timeline.Play();
+    EXPECT_LT(distance(camera.Position(), {0, 2, -10}), 1e-4f);
+    timeline.Skip();
+    EXPECT_LT(distance(camera.Position(), {2, 2, 0}), 1e-4f);
+}
+
+TEST_F(Timelines, ACutsceneCameraNeitherPlacedNorAimedIsBadData) {
+    // Placed, aimed, or moved by a track: each is sound; the bare camera is not.
+    for (const char* camera : {R"({ "name": "Camera", "position": [0, 3, -6], "components": [ { "type": "VirtualCamera" } ] })",
+                               R"({ "name": "Camera", "components": [ { "type": "VirtualCamera", "LookAt": "Stage" } ] })"}) {
+        assets.Write("Resources/Placed.json", std::string(R"({ "components": [ { "type": "Timeline" } ], "children": [ { "name": "Stage" }, )") +
+                                                  camera + " ] }");
+        EXPECT_NO_THROW((void)engine->LoadTemplate("Placed")) << camera;
+    }
+    assets.Write("Resources/Moved.json", kCameraMove);
+    EXPECT_NO_THROW((void)engine->LoadTemplate("Moved"));
+    assets.Write("Resources/Bare.json", R"({ "children": [ { "name": "Cutscene", "components": [ { "type": "Timeline" } ],
+        "children": [ { "name": "Camera", "components": [ { "type": "VirtualCamera", "Priority": 30 } ] } ] } ] })");
+    try {
+        (void)engine->LoadTemplate("Bare");
+        FAIL() << "accepted";
+    } catch (const DataError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Bare.json: /children/0/children/0/components/0: "));
+        EXPECT_THAT(e.what(), HasSubstr("a cutscene camera with a \"position\""));
+    }
+}
+
 struct BadTimeline {
     const char* what;
     const char* component;
@@ -200,6 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({ "type": "Timeline", "onEnd": [ { "target": "Stage", "component": "Stage", "method": "Nope" } ] })",
                     "/components/0/onEnd/0: expected a method of Stage callable by name"},
         BadTimeline{"two actions in one track", R"({ "type": "Timeline", "tracks": [ { "time": 0, "activate": "Stage", "deactivate": "Stage" } ] })",
+                    "/components/0/tracks/0: expected"},
+        BadTimeline{"camera keys not starting at zero",
+                    R"({ "type": "Timeline", "tracks": [ { "time": 0, "camera": "Stage", "keys": [ { "at": 0.5, "position": [0, 1, 0] } ] } ] })",
+                    "/components/0/tracks/0/keys/0/at: expected 0 for the first key"},
+        BadTimeline{"camera keys out of order",
+                    R"({ "type": "Timeline", "length": 3, "tracks": [ { "time": 0, "camera": "Stage", "keys": [ { "at": 0, "position": [0, 1, 0] }, { "at": 2 }, { "at": 1 } ] } ] })",
+                    "/components/0/tracks/0/keys/2/at: expected a time after the previous key's 2 s"},
+        BadTimeline{"camera keys past the end",
+                    R"({ "type": "Timeline", "length": 2, "tracks": [ { "time": 1, "camera": "Stage", "keys": [ { "at": 0 }, { "at": 1.5 } ] } ] })",
+                    "/components/0/tracks/0/keys/1/at: expected a key within the timeline's length"},
+        BadTimeline{"an orbit round nothing",
+                    R"({ "type": "Timeline", "tracks": [ { "time": 0, "camera": "Stage", "keys": [ { "at": 0 }, { "at": 1, "orbit": true } ] } ] })",
+                    "/components/0/tracks/0/keys/1/orbit"},
+        BadTimeline{"a camera without keys", R"({ "type": "Timeline", "tracks": [ { "time": 0, "camera": "Stage" } ] })",
+                    "/components/0/tracks/0: expected"},
+        BadTimeline{"keys on an activation", R"({ "type": "Timeline", "tracks": [ { "time": 0, "activate": "Stage", "keys": [] } ] })",
                     "/components/0/tracks/0: expected"},
         BadTimeline{"trigger without an animator", R"({ "type": "Timeline", "tracks": [ { "time": 0, "animator": "Stage", "trigger": "Wave" } ] })",
                     "/components/0/tracks/0/animator: expected an object with a Animator"}),

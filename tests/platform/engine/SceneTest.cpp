@@ -116,6 +116,25 @@ TEST_F(Scenes, SceneLoadsAtTheFrameEndKeepingPersistentRoots) {
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
 }
 
+TEST_F(Scenes, EachLoadIsAFreshCopyWithReferencesBetweenItsRoots) {
+    assets.Write("Scenes/BuildList.json", R"({ "scenes": ["Only"] })");
+    assets.Write("Scenes/Only.json", R"({ "objects": [
+        { "name": "a", "components": [ { "type": "Holder", "count": 1, "target": "b/child", "peer": "b" } ] },
+        { "name": "b", "components": [ { "type": "Holder" } ], "children": [ { "name": "child" } ] } ] })");
+    StartEngine();
+    engine->LoadSceneNow(0);
+    Holder* first = GameObject::Find("a")->GetComponent<Holder>();
+    first->count = 2;  // a change made while playing is not carried into the next load
+    EXPECT_TRUE(SceneManager::LoadScene(0));
+    Frames(1);
+    ASSERT_EQ(engine->Roots().size(), 2u);
+    Holder* again = GameObject::Find("a")->GetComponent<Holder>();
+    EXPECT_EQ(again->count, 1);
+    EXPECT_EQ(again->target, GameObject::Find("b/child"));
+    EXPECT_EQ(again->peer, GameObject::Find("b")->GetComponent<Holder>());
+    EXPECT_EQ(engine->LoadScenePrototype(0).transform.ChildCount(), 2);  // kept outside the scene
+}
+
 TEST_F(Scenes, TemplateNodesCopyATemplateWithOverrides) {
     assets.Write("Resources/Menus/Main.json", kTemplate);
     assets.Write("Scenes/BuildList.json", R"({ "scenes": ["Only"] })");

@@ -4,6 +4,7 @@
 
 #include "TestEngine.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/window/Snapshot.h"
 
@@ -57,6 +58,21 @@ TEST_F(ModelSnapshot, APartFollowsItsBoneInTheColourOfItsSlot) {
     const Vector3 raised = Placed(parts[0].model);
     EXPECT_NEAR(raised.y, 1.5f, 1e-5f);
     EXPECT_NEAR(std::abs(raised.x - 2), 0.25f, 1e-5f);
+}
+
+TEST_F(ModelSnapshot, AClipTurningTheBoneMovesItsPart) {
+    assets.Write("Animators/Doll.json", R"({ "clips": [ { "name": "Raise", "length": 1, "curves": [
+        { "path": "Arm", "property": "Rotation", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, 0, 90] } ] } ] } ],
+        "states": [ { "name": "Raise", "clip": "Raise" } ] })");
+    assets.Write("Resources/AnimatedDoll.json", R"({ "name": "Doll", "position": [2, 0, 0], "children": [
+        { "name": "Arm", "position": [0, 1.5, 0] } ],
+        "components": [ { "type": "MeshRenderer", "model": "Models/Doll" },
+                        { "type": "Animator", "runtimeAnimatorController": "Animators/Doll" } ] })");
+    Instantiate(Resources::Load("AnimatedDoll"));
+    Frames(90);  // past the clip's end: the arm held raised
+    const std::vector<window::Shape> parts = Parts();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(glm::distance(Placed(parts[0].model), Vector3(2.25f, 1.5f, 0)), 0, 1e-4f);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // the music switch, a button's click, the typing sound's switch and a full-screen ad.
 
 #include "KikoProcess.h"
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -52,7 +52,7 @@ struct Recording {
 TEST(Sound, TheRecordedGameFollowsItsSwitchesItsButtonsAndItsAds) {
     test::TempDir dir;
     // The ad controller's internet probe answers from here; nothing leaves the machine.
-    test::LocalServer probe(204);
+    app::LocalServer probe(204);
     dir.Write("overlay/Resources/WebsiteSettingsData.json", R"({"websitesToPing": [")" + probe.Url() + R"("]})");
     const std::filesystem::path raw = dir.Path() / "sound.raw";
     const test::Outcome run =

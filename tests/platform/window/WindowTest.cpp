@@ -14,6 +14,7 @@
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/WindowView.h"
@@ -333,9 +334,14 @@ TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
             if (text && !text->text.empty()) {
                 EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
             }
-            if (object.GetComponent<Button>()) {
+            // Whatever takes a finger (a button, the joystick's area) is a button here.
+            if (object.GetComponent<Button>() || object.GetComponent<PointerHandler>()) {
                 EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
                 buttons.emplace_back(&object, rect->WorldRect());
+            }
+            const auto* image = object.GetComponent<kiko::Image>();
+            if (image && image->sprite) {
+                EXPECT_TRUE(inside(rect->WorldRect())) << object.Path() << " off the screen";
             }
             return true;
         });
@@ -365,10 +371,16 @@ TEST_P(MenuLayout, KeepsTheButtonsAndTextsOnTheScreenAndApart) {
     Run("prefs set Levels int 4\nprefs set UnlockPlayer0 int 1\nscene load GamePlay\nframes 1\n"
         "call GamePlayManager GamePlayManager.StartGamePlay\nframes 2\n");
     check("Canvas/Hud");
-    Run("click Canvas/Hud/PauseButton\nframes 1\n");
+    // The joystick's ring follows the thumb and stays whole on the screen.
+    Run("touch down 40 40\ntouch move 400 300\n");
+    check("Canvas/Hud");
+    Run("touch up 400 300\nclick Canvas/Hud/PauseButton\nframes 1\n");
     check("PauseMenu(Clone)");
     Run("click PauseMenu(Clone)/Panel/Resume\nframes 1\ncall Heroine(Clone) PlayerManager.LevelComplete\nframes 1\n");
     check("LevelComplete(Clone)");
+    Run("prefs set Levels int 9\nscene load GamePlay\nframes 1\ncall GamePlayManager GamePlayManager.StartGamePlay\n"
+        "frames 2\n");
+    check("Canvas/KickBoxingHud");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
@@ -531,6 +543,26 @@ TEST_F(WindowTest, EveryCharacterAndWorldTemplateDrawsWithoutGlErrors) {
             ++drawn;
         }
     EXPECT_GT(drawn, 10);
+}
+
+TEST_F(WindowTest, TheRiverMovesWhileTheBankStaysStill) {
+    Start(KIKO_ASSETS_DIR);
+    // The bridge run, waiting at its start for the player to hold Run: only the water moves.
+    Run("ad unit kiko/app-open/tier-1 fail \"No fill.\"\nad unit kiko/app-open/tier-2 fail \"No fill.\"\n"
+        "ad unit kiko/app-open/tier-3 fail \"No fill.\"\nprefs set Levels int 7\nrun 3.1\nscene load GamePlay\nrun 5\n");
+    const Image before = view->Capture();
+    std::vector<Vector2> river;
+    for (float x : {-9.0f, -7.0f, -5.0f, 5.0f, 7.0f, 9.0f})
+        if (const auto p = view->World().Project({x, 0.02f, 47})) river.push_back(*p);
+    const std::optional<Vector2> bank = view->World().Project({-6, 0, 39});
+    ASSERT_TRUE(river.size() == 6 && bank);
+    Frames(30);
+    const Image after = view->Capture();
+    const auto at = [](const Image& image, Vector2 p) { return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    int moved = 0;
+    for (Vector2 p : river) moved += !Near(at(before, p), at(after, p), 0.02f);
+    EXPECT_GE(moved, 3) << "the water's ripples drift";
+    EXPECT_TRUE(Near(at(before, *bank), at(after, *bank))) << "the grass beside it does not";
 }
 
 TEST_F(WindowTest, KeysWalkTheHeroineEscapePausesAndLeavingTheWindowNotifiesTheApp) {

@@ -1,6 +1,6 @@
 #include "platform/sdk/ads/BannerView.h"
 
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 namespace kiko::ads {
 
@@ -9,7 +9,7 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     m_slot->listener = this;
     m_slot->size = size;
     m_slot->position = position;
-    TestAdNetwork::Current().Register(m_slot);
+    MobileAds::Backend().Register(m_slot);
 }
 
 BannerView::BannerView(std::string adUnitId, AdSize size, int x, int y)
@@ -22,9 +22,9 @@ BannerView::~BannerView() { m_slot->listener = nullptr; }
 
 void BannerView::LoadAd(const AdRequest& /*request*/) {
     if (IsDestroyed()) return;
-    TestAdNetwork::Current().Load(m_slot, [](const std::shared_ptr<detail::AdSlot>& slot,
+    MobileAds::Backend().Load(m_slot, [](const std::shared_ptr<detail::AdSlot>& slot,
                                              const std::optional<AdError>& error) {
-        TestAdNetwork& network = TestAdNetwork::Current();
+        AdsBackend& network = MobileAds::Backend();
         if (error) {
             detail::AdEventArgs args;
             args.error = *error;

@@ -1,6 +1,6 @@
 #include "platform/sdk/ads/FullScreenAds.h"
 
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 namespace kiko::ads {
 
@@ -19,7 +19,7 @@ void LoadPresented(std::shared_ptr<Ad> ad, std::shared_ptr<detail::AdSlot> slot,
                                                                      const std::optional<AdError>& error) {
         if (onLoaded) onLoaded(error ? nullptr : ad, error);
     };
-    TestAdNetwork::Current().Load(slot, std::move(done));
+    MobileAds::Backend().Load(slot, std::move(done));
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void LoadPresented(std::shared_ptr<Ad> ad, std::shared_ptr<detail::AdSlot> slot,
 FullScreenAd::FullScreenAd(AdFormat format, std::string adUnitId)
     : m_slot(std::make_shared<detail::AdSlot>(format, std::move(adUnitId))) {
     m_slot->listener = this;
-    TestAdNetwork::Current().Register(m_slot);
+    MobileAds::Backend().Register(m_slot);
 }
 
 FullScreenAd::~FullScreenAd() { m_slot->listener = nullptr; }
@@ -40,7 +40,7 @@ void FullScreenAd::Destroy() {
 }
 
 void FullScreenAd::ShowAd() {
-    if (m_slot->listener) TestAdNetwork::Current().Show(m_slot);
+    if (m_slot->listener) MobileAds::Backend().Show(m_slot);
 }
 
 bool FullScreenAd::OnCommonEvent(detail::AdEvent event, const detail::AdEventArgs& args) {
@@ -61,11 +61,11 @@ bool FullScreenAd::OnCommonEvent(detail::AdEvent event, const detail::AdEventArg
 
 void InterstitialAd::LoadAd(const AdRequest& /*request*/) {
     if (!m_slot->listener) return;
-    TestAdNetwork::Current().Load(m_slot, [](const std::shared_ptr<detail::AdSlot>& slot,
+    MobileAds::Backend().Load(m_slot, [](const std::shared_ptr<detail::AdSlot>& slot,
                                              const std::optional<AdError>& error) {
         detail::AdEventArgs args;
         if (error) args.error = *error;
-        TestAdNetwork::Current().Deliver(slot, error ? detail::AdEvent::FailedToLoad : detail::AdEvent::Loaded, args);
+        MobileAds::Backend().Deliver(slot, error ? detail::AdEvent::FailedToLoad : detail::AdEvent::Loaded, args);
     });
 }
 

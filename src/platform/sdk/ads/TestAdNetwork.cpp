@@ -135,9 +135,7 @@ void TestAdNetwork::Register(const std::shared_ptr<detail::AdSlot>& slot) {
     m_slots.push_back(slot);
 }
 
-void TestAdNetwork::Load(
-    const std::shared_ptr<detail::AdSlot>& slot,
-    std::function<void(const std::shared_ptr<detail::AdSlot>&, const std::optional<AdError>&)> done) {
+void TestAdNetwork::Load(const std::shared_ptr<detail::AdSlot>& slot, LoadDone done) {
     const AdUnitBehaviour unit = Unit(slot->adUnitId);
     const std::uint64_t serial = ++slot->loadSerial;
     slot->loading = true;
@@ -145,7 +143,7 @@ void TestAdNetwork::Load(
         const auto loading = weak.lock();
         if (!loading || loading->loadSerial != serial) return;
         // Without a network nothing is served, whatever the unit would do.
-        const bool online = Application::internetReachability() != NetworkReachability::NotReachable;
+        const bool online = m_connected && Application::internetReachability() != NetworkReachability::NotReachable;
         const bool fill = online && unit.fill;
         loading->loading = false;
         loading->loaded = fill;

@@ -1,6 +1,6 @@
 #pragma once
-// The test ad network: the backend behind the mobile ads SDK's face (MobileAds, the ad objects of
-// FullScreenAds.h and BannerView.h). It serves ads by a behaviour read from the settings file
+// The test ad network: a backend behind the mobile ads SDK's face (MobileAds.h), the one made
+// unless the app chose another, with the controls tests have over it (AdNetworkControls.h). It serves ads by a behaviour read from the settings file
 // Ads/TestAdNetwork.json and changed at run time by the driver or the player:
 //
 //   {
@@ -15,7 +15,8 @@
 //   }
 //
 // Every key is optional; a unit's omitted keys take the "defaults". While the device reports no
-// network, every load fails with "Network Error". Bad data is logged as one
+// network, or the network has no connection (SetConnected: the internet cannot be reached), every
+// load fails with "Network Error". Bad data is logged as one
 // error line naming the file and the place, and the built-in behaviour is used instead.
 //
 // Timing: all waits are in the engine's real time (Engine::PostAfter, at the start of each
@@ -40,8 +41,10 @@
 // player is at the store ends when they come back.
 
 #include "platform/engine/Engine.h"
+#include "platform/sdk/ads/AdNetworkControls.h"
 #include "platform/sdk/ads/AdSlot.h"
 #include "platform/sdk/ads/AdTypes.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,15 +55,6 @@
 #include <vector>
 
 namespace kiko::ads {
-
-/// How the next full-screen ad ends.
-enum class ShowOutcome { Watch, Close, Fail };
-
-constexpr auto EnumNames(ShowOutcome) {
-    // The driver's words ("ad next watch|close|fail") are the settings' words too.
-    return std::to_array<EnumEntry<ShowOutcome>>(
-        {{ShowOutcome::Watch, "watch"}, {ShowOutcome::Close, "close"}, {ShowOutcome::Fail, "fail"}});
-}
 
 /// The behaviour of one ad unit id.
 struct AdUnitBehaviour {
@@ -121,41 +115,7 @@ struct TestAdNetworkSettings {
     static void Describe(TypeInfo<TestAdNetworkSettings>& t);
 };
 
-/// A live banner view, for debug prints.
-struct BannerViewInfo {
-    std::string adUnitId;
-    std::string size;
-    AdPosition position = AdPosition::Top;
-    /// The view's size in pixels, and for a Custom position its top-left corner in pixels from
-    /// the screen's top-left corner.
-    float width = 0;
-    float height = 0;
-    float x = 0;
-    float y = 0;
-    bool loaded = false;
-    bool shown = false;
-};
-
-/// The full-screen ad on screen, as the player sees it.
-struct AdOnScreenInfo {
-    AdFormat format = AdFormat::Interstitial;
-    std::string adUnitId;
-    /// Real seconds until it ends; none for an ad that never closes by itself.
-    std::optional<double> secondsLeft;
-    /// The player (or the show's plan) clicked through and is at the advertiser's store.
-    bool atAdvertiser = false;
-};
-
-/// A live full-screen ad object, for debug prints.
-struct FullScreenAdInfo {
-    AdFormat format = AdFormat::Interstitial;
-    std::string adUnitId;
-    bool loading = false;
-    bool loaded = false;
-    bool onScreen = false;
-};
-
-class TestAdNetwork : public EngineService {
+class TestAdNetwork : public EngineService, public AdsBackend, public AdNetworkControls {
 public:
     /// The settings file's asset path.
     static constexpr const char* kSettingsPath = "Ads/TestAdNetwork";
@@ -167,59 +127,51 @@ public:
     /// The running engine's network.
     [[nodiscard]] static TestAdNetwork& Current() { return Engine::Current().Service<TestAdNetwork>(); }
 
-    // ---- The SDK's face (reached through MobileAds)
+    // ---- The backend (reached through MobileAds and the ad objects)
     /// Starts the adapters; `onComplete` gets their states after the settings' init latency,
     /// or never when initialisation is set never to complete. Each call completes on its own.
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
-    void SetRequestConfiguration(RequestConfiguration configuration);
-    [[nodiscard]] const RequestConfiguration& GetRequestConfiguration() const { return m_requestConfiguration; }
+    void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+    void SetRequestConfiguration(RequestConfiguration configuration) override;
+    [[nodiscard]] const RequestConfiguration& GetRequestConfiguration() const override { return m_requestConfiguration; }
+    void Register(const std::shared_ptr<detail::AdSlot>& slot) override;
+    void Load(const std::shared_ptr<detail::AdSlot>& slot, LoadDone done) override;
+    void Show(const std::shared_ptr<detail::AdSlot>& slot) override;
+    void Impress(const std::shared_ptr<detail::AdSlot>& slot) override;
+    void Deliver(const std::shared_ptr<detail::AdSlot>& slot, detail::AdEvent event,
+                 const detail::AdEventArgs& args = {}) override;
+    [[nodiscard]] AdNetworkControls* TestControls() override { return this; }
     [[nodiscard]] bool IsInitialized() const { return m_initialized; }
 
     // ---- Behaviour, for the driver and the player
     [[nodiscard]] const TestAdNetworkSettings& Settings() const { return m_settings; }
     /// The behaviour `adUnitId` is served with.
     [[nodiscard]] AdUnitBehaviour Unit(const std::string& adUnitId) const;
-    /// Makes the unit fill, or fail its loads with `message` (an empty message keeps the last one).
-    void SetUnitFill(const std::string& adUnitId, bool fill, std::string message = {});
-    void SetUnitLatency(const std::string& adUnitId, double seconds);
+    void SetUnitFill(const std::string& adUnitId, bool fill, std::string message = {}) override;
+    void SetUnitLatency(const std::string& adUnitId, double seconds) override;
     /// The plan of the next full-screen show, editable until that show starts; the show after it
     /// goes by the settings again.
     ShowPlan& NextShow();
-    void SetNextShowOutcome(ShowOutcome outcome) { NextShow().outcome = outcome; }
+    void SetNextShowOutcome(ShowOutcome outcome) override { NextShow().outcome = outcome; }
     void SetInitNeverCompletes(bool never) { m_settings.initNeverCompletes = never; }
+    /// A load completing without a connection fails with "Network Error".
+    void SetConnected(bool connected) override { m_connected = connected; }
     /// The player opens the ad of the first shown banner view of `adUnitId`: opening → app paused;
     /// after the show's on-screen time, app resumed → closed. False when no such view is shown.
     bool ClickBanner(const std::string& adUnitId);
 
     // ---- What a debug print needs
-    [[nodiscard]] std::vector<BannerViewInfo> BannerViews() const;
-    [[nodiscard]] std::vector<FullScreenAdInfo> FullScreenAds() const;
-    /// True while a full-screen ad covers the app.
-    [[nodiscard]] bool IsAdOnScreen() const { return m_show.has_value(); }
-    /// The opened full-screen ad, or nothing.
-    [[nodiscard]] std::optional<AdOnScreenInfo> AdOnScreen() const;
+    [[nodiscard]] std::vector<BannerViewInfo> BannerViews() const override;
+    [[nodiscard]] std::vector<FullScreenAdInfo> FullScreenAds() const override;
+    [[nodiscard]] bool IsAdOnScreen() const override { return m_show.has_value(); }
+    [[nodiscard]] std::optional<AdOnScreenInfo> AdOnScreen() const override;
 
     // ---- The player at a window (each takes effect in the next frame)
     /// Closes the ad on screen early: unrewarded, the app resumed, then closed.
-    void CloseAdOnScreen();
+    void CloseAdOnScreen() override;
     /// Clicks through to the advertiser: clicked, and the app paused for the store.
     void VisitAdvertiser();
     /// Comes back from the advertiser's store: the app resumes.
     void ReturnFromAdvertiser();
-
-    // ---- For the ad objects
-    void Register(const std::shared_ptr<detail::AdSlot>& slot);
-    /// Loads `slot`'s unit; `done` gets the error of a failed load (nothing when it filled) in a
-    /// later frame, unless the slot is gone or loads again meanwhile.
-    void Load(const std::shared_ptr<detail::AdSlot>& slot,
-              std::function<void(const std::shared_ptr<detail::AdSlot>&, const std::optional<AdError>&)> done);
-    /// Shows a full-screen ad's slot; clears its loaded flag.
-    void Show(const std::shared_ptr<detail::AdSlot>& slot);
-    /// Delivers a banner view's impression and paid event (after a filled load).
-    void Impress(const std::shared_ptr<detail::AdSlot>& slot);
-    /// Calls the slot's ad object now, when it is still there.
-    void Deliver(const std::shared_ptr<detail::AdSlot>& slot, detail::AdEvent event,
-                 const detail::AdEventArgs& args = {});
 
 private:
     struct ShowState {
@@ -255,23 +207,11 @@ private:
     std::optional<ShowPlan> m_nextShow;
     RequestConfiguration m_requestConfiguration;
     bool m_initialized = false;
+    bool m_connected = true;
     std::optional<ShowState> m_show;
     std::uint64_t m_nextShowId = 1;
     std::uint64_t m_nextResponse = 1;
     std::vector<std::weak_ptr<detail::AdSlot>> m_slots;
-};
-
-/// The SDK's global calls, served by the running engine's test ad network.
-struct MobileAds {
-    static void Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-        TestAdNetwork::Current().Initialize(std::move(onComplete));
-    }
-    static void SetRequestConfiguration(RequestConfiguration configuration) {
-        TestAdNetwork::Current().SetRequestConfiguration(std::move(configuration));
-    }
-    [[nodiscard]] static const RequestConfiguration& GetRequestConfiguration() {
-        return TestAdNetwork::Current().GetRequestConfiguration();
-    }
 };
 
 }  // namespace kiko::ads

@@ -2,12 +2,14 @@
 
 #include "platform/sdk/controller/ThirdPersonController.h"
 
+#include "platform/anim/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -48,7 +50,7 @@ Joystick* Joystick::Active() {
 void Joystick::OnEnable() { Controls().joysticks.push_back(this); }
 
 void Joystick::OnDisable() {
-    m_direction = {0, 0};
+    Release();
     auto& enabled = Controls().joysticks;
     enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end());
 }
@@ -61,18 +63,65 @@ void HoldToRun::Hold(bool held) {
     Controls().runButtonsHeld += held ? 1 : -1;
 }
 
-void Joystick::Point(const Vector2& position) {
-    const auto* rect = gameObject().GetComponent<RectTransform>();
-    const Vector2 centre = rect ? rect->WorldRect().center() : Vector2(transform().Position());
-    Vector2 offset = (position - centre) / std::max(radius, 1.0f);
-    if (glm::length(offset) > 1) offset = glm::normalize(offset);
-    m_direction = offset;
+void Joystick::Awake() {
+    if (GameObject* r = ring.Get()) {
+        if (const auto* rect = r->GetComponent<RectTransform>()) m_rest = rect->anchoredPosition;
+        if (const auto* image = r->GetComponent<Image>()) m_alpha = image->color.a;
+    }
+    Release();
 }
 
-void Joystick::OnPointerDown(const PointerEventData& data) { Point(data.position); }
+float Joystick::Scale() const {
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect || rect->sizeDelta.x <= 0) return 1;
+    return rect->WorldRect().width / rect->sizeDelta.x;
+}
+
+Vector2 Joystick::Centre() const {
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    const Vector2 origin = rect ? rect->WorldRect().center() : Vector2(transform().Position());
+    return origin + m_centre * Scale();
+}
+
+void Joystick::Place(Vector2 centre, Vector2 offset, float alpha) {
+    m_centre = centre;
+    if (GameObject* r = ring.Get()) {
+        if (auto* rect = r->GetComponent<RectTransform>()) rect->anchoredPosition = centre;
+        if (auto* image = r->GetComponent<Image>()) image->color.a = alpha;
+    }
+    if (GameObject* k = knob.Get())
+        if (auto* rect = k->GetComponent<RectTransform>()) rect->anchoredPosition = centre + offset;
+}
+
+void Joystick::Release() {
+    m_direction = {0, 0};
+    Place(m_rest, {0, 0}, m_alpha * restAlpha);
+}
+
+void Joystick::Point(const Vector2& position) {
+    const float scale = Scale();
+    const float reach = std::max(radius, 1.0f);
+    Vector2 offset = (position - Centre()) / (reach * scale);
+    if (glm::length(offset) > 1) offset = glm::normalize(offset);
+    m_direction = offset;
+    Place(m_centre, offset * reach, m_alpha);
+}
+
+void Joystick::OnPointerDown(const PointerEventData& data) {
+    // The ring centres where the thumb lands, kept whole inside the joystick's area.
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    Vector2 at = (data.position - (rect ? rect->WorldRect().center() : Vector2(transform().Position()))) / Scale();
+    if (rect) {
+        const Vector2 room = glm::max(rect->sizeDelta / 2.0f - Vector2(radius), Vector2(0));
+        at = glm::clamp(at, -room, room);
+    }
+    Place(at, {0, 0}, m_alpha);
+    Point(data.position);
+}
+
 void Joystick::OnDrag(const PointerEventData& data) { Point(data.position); }
-void Joystick::OnPointerUp(const PointerEventData&) { m_direction = {0, 0}; }
-void Joystick::OnEndDrag(const PointerEventData&) { m_direction = {0, 0}; }
+void Joystick::OnPointerUp(const PointerEventData&) { Release(); }
+void Joystick::OnEndDrag(const PointerEventData&) { Release(); }
 
 // ---- Game controller ----------------------------------------------------------------------
 
@@ -172,7 +221,20 @@ Vector2 ThirdPersonController::ReadInput(const Joystick* stick) const {
     Vector2 input(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     if (glm::length(stick->Direction()) > 0) input = stick->Direction();
     if (glm::length(input) > 1) input = glm::normalize(input);
-    return input;
+    return ScreenToGround(input);
+}
+
+Vector2 ThirdPersonController::ScreenToGround(const Vector2& input) {
+    // Up on the stick is where the shown camera looks, flattened onto the ground; without a
+    // camera (or one looking straight down) the world's axes stand in.
+    const VirtualCamera* camera = CameraBrain::Shown();
+    if (!camera) return input;
+    const Vector3 look = camera->ViewRotation() * Vector3(0, 0, 1);
+    Vector2 forward(look.x, look.z);
+    if (glm::length(forward) < 1e-3f) return input;
+    forward = glm::normalize(forward);
+    const Vector2 right(forward.y, -forward.x);
+    return right * input.x + forward * input.y;
 }
 
 void ThirdPersonController::Update() {
@@ -258,6 +320,28 @@ void ThirdPersonCamera::Describe(TypeInfo<ThirdPersonCamera>& t) {
     t.Field("lockCamera", &ThirdPersonCamera::lockCamera);
     t.Field("distance", &ThirdPersonCamera::distance);
     t.Field("height", &ThirdPersonCamera::height);
+    t.Field("damping", &ThirdPersonCamera::damping);
+    t.Field("recentreSpeed", &ThirdPersonCamera::recentreSpeed);
+}
+
+namespace {
+constexpr float kHeadHeight = 1.5f;   // what the camera looks at and casts from, above her feet
+constexpr float kWallMargin = 0.25f;  // how far in front of a wall the camera stops
+constexpr float kTeleport = 4;        // metres in one frame that count as being put elsewhere
+constexpr float kMinRecentreSpeed = 0.5f;  // metres a second below which she stands for the camera
+}  // namespace
+
+Vector3 ThirdPersonCamera::Wanted(const Vector3& feet) const {
+    return feet + m_back * distance + Vector3(0, height, 0);
+}
+
+Vector3 ThirdPersonCamera::Unblocked(const Vector3& pivot, const Vector3& wanted) {
+    const Vector3 ray = wanted - pivot;
+    const float length = glm::length(ray);
+    if (length < 1e-4f) return wanted;
+    RaycastHit hit;
+    if (!Physics::Raycast(pivot, ray, hit, length + kWallMargin)) return wanted;
+    return pivot + ray / length * std::max(0.0f, hit.distance - kWallMargin);
 }
 
 void ThirdPersonCamera::LateUpdate() {
@@ -266,8 +350,41 @@ void ThirdPersonCamera::LateUpdate() {
     const GameObject* player = controller ? controller->currentPlayer.Get() : nullptr;
     if (!player || !player->ActiveInHierarchy()) return;
     const Transform& target = player->transform;
-    transform().SetPosition(target.Position() - target.Forward() * distance + Vector3(0, height, 0));
-    transform().LookAt(target.Position() + Vector3(0, 1, 0));
+    const Vector3 feet = target.Position();
+    const Vector3 head = feet + Vector3(0, kHeadHeight, 0);
+
+    if (!m_placed || glm::length(feet - m_feet) > kTeleport) {
+        const Vector3 ahead = target.Forward();
+        const Vector2 flat(ahead.x, ahead.z);
+        const Vector2 back = glm::length(flat) > 1e-4f ? -glm::normalize(flat) : Vector2(0, -1);
+        m_back = {back.x, 0, back.y};
+        m_position = Wanted(feet);
+        m_placed = true;
+    } else {
+        const float dt = static_cast<float>(Time::deltaTime());
+        const Vector3 moved = feet - m_feet;
+        const Vector2 step(moved.x, moved.z);
+        if (dt > 0 && glm::length(step) > kMinRecentreSpeed * dt) {
+            // Walking away from the camera swings it round behind her, the more the straighter
+            // she walks away; walking across the view or towards it leaves it facing as it was.
+            const Vector2 heading = glm::normalize(step);
+            const Vector2 back(m_back.x, m_back.z);
+            const float away = -glm::dot(heading, back);
+            if (away > 0) {
+                const float angle = std::atan2(back.x, back.y);
+                const float wanted = std::atan2(-heading.x, -heading.y);
+                const float turn = std::remainder(wanted - angle, 2 * glm::pi<float>());
+                const float swing = std::clamp(turn, -recentreSpeed * away * dt, recentreSpeed * away * dt);
+                m_back = {std::sin(angle + swing), 0, std::cos(angle + swing)};
+            }
+        }
+        m_position += (Wanted(feet) - m_position) * (1 - std::exp(-damping * dt));
+    }
+    m_feet = feet;
+    transform().SetPosition(Unblocked(head, m_position));
+    // It aims from where it is going rather than where it glides, so the view turns only when
+    // the camera does, not while it catches up with her.
+    transform().SetRotation(math::LookRotation(head - Wanted(feet)));
 }
 
 KIKO_COMPONENT(Joystick);

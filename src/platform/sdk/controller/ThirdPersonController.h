@@ -17,18 +17,32 @@ namespace kiko {
 
 class ThirdPersonController;
 
-/// The on-screen joystick: a drag inside `radius` pixels of its centre gives an input vector.
+/// The on-screen joystick. Its rectangle is the area a thumb may land in; where one lands, the
+/// `ring` (a child image) centres on it and the `knob` (another) follows the drag within `radius`
+/// reference pixels, giving an input vector. Released, both go back to where the data put the
+/// ring, and the ring shows `restAlpha` of its colour's alpha.
 class Joystick : public PointerHandler {
 public:
     float radius = 100;
+    Ref<GameObject> ring;
+    Ref<GameObject> knob;
+    float restAlpha = 0.6f;
 
-    static void Describe(TypeInfo<Joystick>& t) { t.Field("radius", &Joystick::radius); }
+    static void Describe(TypeInfo<Joystick>& t) {
+        t.Field("radius", &Joystick::radius);
+        t.Field("ring", &Joystick::ring);
+        t.Field("knob", &Joystick::knob);
+        t.Field("restAlpha", &Joystick::restAlpha);
+    }
 
     /// The joystick's input, each axis in -1..1 (zero while it is not dragged).
     [[nodiscard]] Vector2 Direction() const { return m_direction; }
+    /// Where the ring's centre is on the screen (where the thumb landed while it is held).
+    [[nodiscard]] Vector2 Centre() const;
     /// The live joystick of the scene (the one enabled last), or nullptr; constant time.
     [[nodiscard]] static Joystick* Active();
 
+    void Awake() override;
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
@@ -38,7 +52,16 @@ public:
 
 private:
     void Point(const Vector2& position);
+    /// Puts the ring at `centre` and the knob `offset` from it (both local to the joystick's
+    /// rectangle), the ring as bright as `alpha`.
+    void Place(Vector2 centre, Vector2 offset, float alpha);
+    void Release();
+    /// Screen pixels per reference pixel of the joystick's rectangle.
+    [[nodiscard]] float Scale() const;
     Vector2 m_direction{0, 0};
+    Vector2 m_rest{0, 0};    // the ring's place in the data
+    Vector2 m_centre{0, 0};  // the ring's place now, local
+    float m_alpha = 1;       // the ring's alpha in the data
 };
 
 /// The on-screen run button: while a pointer holds it, the current player runs straight ahead
@@ -82,7 +105,8 @@ public:
 };
 
 /// The player controller on the heroine, who is a dynamic rigid body with a capsule. Movement
-/// runs in physics steps; input, the animator parameters "InputMagnitude", "MoveSet_ID" and
+/// runs in physics steps; the joystick and the keys steer her relative to the shown camera (up
+/// walks away from it); input, the animator parameters "InputMagnitude", "MoveSet_ID" and
 /// "IsGrounded", and the game's own extensions run every frame. She is steered by the on-screen
 /// joystick; the keys and a walk to a destination stand for a finger on it, so while no joystick
 /// is on screen (the game hid the HUD to hold her) she takes no input and a walk to a
@@ -133,6 +157,9 @@ private:
     /// The keys, the joystick, a held run button or the walk to the destination, as one input
     /// vector; with neither the joystick nor a run button on screen she stands still.
     [[nodiscard]] Vector2 ReadInput(const Joystick* stick) const;
+    /// The stick's or the keys' input (x right, y up) as a direction on the ground (x, z), seen
+    /// from the camera the brain shows.
+    [[nodiscard]] static Vector2 ScreenToGround(const Vector2& input);
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
 
     Vector2 m_input{0, 0};
@@ -156,16 +183,37 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-/// The follow camera; while `lockCamera` is set it stays where it is.
+/// The follow camera. It keeps `distance` metres from the current player along the ground and
+/// `height` above her feet, glides there with `damping` (per second: how fast it closes the gap)
+/// and looks at her head from there. It keeps the way it faces while she walks across the view or towards
+/// it (so a key press never turns the view, and walking back does not swing it round), and
+/// turns behind her at up to `recentreSpeed` radians a second while she walks away from it. A
+/// cast from her head to the camera keeps it out of solid objects: it comes in in front of the
+/// first one at once. When it is enabled, or she is put elsewhere (a spawn), it starts again
+/// behind her back. While `lockCamera` is set it stays where it is.
 class ThirdPersonCamera : public Behaviour {
 public:
     bool lockCamera = false;
     float distance = 4;
     float height = 2;
+    float damping = 8;
+    float recentreSpeed = 1.2f;
 
     static void Describe(TypeInfo<ThirdPersonCamera>& t);
 
+    void OnEnable() override { m_placed = false; }
     void LateUpdate() override;
+
+private:
+    /// Where the camera stands once nothing is in the way, seen from her at `feet`.
+    [[nodiscard]] Vector3 Wanted(const Vector3& feet) const;
+    /// `wanted` pulled in front of the first solid object between `pivot` and it.
+    [[nodiscard]] static Vector3 Unblocked(const Vector3& pivot, const Vector3& wanted);
+
+    bool m_placed = false;
+    Vector3 m_back{0, 0, -1};       // unit ground direction from her to where the camera goes
+    Vector3 m_feet{0, 0, 0};        // where she stood in the last frame
+    Vector3 m_position{0, 0, 0};    // the camera's glide, before the cast pulls it in
 };
 
 }  // namespace kiko

@@ -1,8 +1,9 @@
 #pragma once
 // Delivered reminders shown through the desktop's notification service (libnotify over the
-// session bus). Where no service answers, the first failure is logged once and later reminders
+// session bus, loaded with the first notifier). Where no service answers, the first failure is logged once and later reminders
 // are only logged by their caller. Main thread only.
 
+#include <memory>
 #include <string>
 
 namespace kiko {
@@ -19,6 +20,8 @@ public:
     bool Show(const std::string& title, const std::string& text);
 
 private:
+    struct Library;
+    std::unique_ptr<Library> m_library;
     bool m_answering = true;
 };
 

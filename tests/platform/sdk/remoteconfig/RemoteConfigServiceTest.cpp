@@ -1,6 +1,6 @@
 // The remote-configuration service: where its document comes from, and how fetches end.
 
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 #include "TestEngine.h"
 
 #include "platform/sdk/remoteconfig/RemoteConfig.h"
@@ -55,7 +55,7 @@ TEST_F(RemoteConfigServiceTest, TheProfilesDocumentComesBeforeTheShippedOne) {
 }
 
 TEST_F(RemoteConfigServiceTest, ADocumentServedOverHttp) {
-    test::LocalServer server(200, false, {}, R"({"delay": "12.9"})");
+    app::LocalServer server(200, false, {}, R"({"delay": "12.9"})");
     Start(R"({"url": ")" + server.Url() + R"("})");
     ASSERT_EQ(Fetch(), TaskStatus::RanToCompletion);
     EXPECT_EQ(Value("delay"), "12.9");
@@ -63,7 +63,7 @@ TEST_F(RemoteConfigServiceTest, ADocumentServedOverHttp) {
 
 TEST_F(RemoteConfigServiceTest, ADocumentPastTheBodyLimitFailsAsAnyFailedFetch) {
     // Valid JSON, only too long to keep.
-    test::LocalServer large(200, false, {}, R"({"delay": "99", "pad": ")" + std::string(1 << 20, 'x') + R"("})");
+    app::LocalServer large(200, false, {}, R"({"delay": "99", "pad": ")" + std::string(1 << 20, 'x') + R"("})");
     Start(R"({"url": ")" + large.Url() + R"("})");
     EXPECT_EQ(Fetch(), TaskStatus::Faulted);
     EXPECT_EQ(RemoteConfig::DefaultInstance().Info().LastFetchStatus, FetchStatus::Failure);
@@ -86,7 +86,7 @@ TEST_F(RemoteConfigServiceTest, FailuresEndAsTheServiceReportsThem) {
         FailureReason reason;
         TaskStatus task;
     };
-    test::LocalServer failing(500);
+    app::LocalServer failing(500);
     for (const Case& c : std::vector<Case>{
              {R"({"behaviour": "failure"})", FetchStatus::Failure, FailureReason::Error, TaskStatus::Faulted},
              {R"({"behaviour": "throttle"})", FetchStatus::Failure, FailureReason::Throttled, TaskStatus::Faulted},

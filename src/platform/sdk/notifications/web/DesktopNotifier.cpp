@@ -6,6 +6,8 @@
 // caller, as on a desktop where none answers.
 namespace kiko {
 
+struct DesktopNotifier::Library {};
+
 DesktopNotifier::DesktopNotifier(const std::string&) {
     Log::Warning("No desktop notification service in the browser: reminders are only logged");
     m_answering = false;

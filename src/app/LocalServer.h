@@ -1,5 +1,6 @@
 #pragma once
-// HTTP servers of the tests' own on 127.0.0.1.
+// A small HTTP server of our own on 127.0.0.1: the internet probe's answer for `--network local`,
+// and the tests' servers.
 
 #include <httplib.h>
 
@@ -9,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace kiko::test {
+namespace kiko::app {
 
 // A local HTTP server answering `status` with `body` on every path, after `delay`, or holding
 // each request until the server goes away.
@@ -54,4 +55,4 @@ private:
 /// An address where nothing listens: a port the system just handed out and took back.
 [[nodiscard]] std::string ClosedPortUrl();
 
-}  // namespace kiko::test
+}  // namespace kiko::app

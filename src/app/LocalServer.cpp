@@ -1,10 +1,10 @@
-#include "LocalServer.h"
+#include "app/LocalServer.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kiko::test {
+namespace kiko::app {
 
 std::string ClosedPortUrl() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -18,4 +18,4 @@ std::string ClosedPortUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
-}  // namespace kiko::test
+}  // namespace kiko::app

@@ -1,0 +1,7 @@
+#include "platform/ui/WorldMap.h"
+
+namespace kiko {
+
+KIKO_COMPONENT(WorldMap);
+
+}  // namespace kiko
