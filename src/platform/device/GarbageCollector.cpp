@@ -28,9 +28,20 @@ std::int64_t AllocatedBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer replaces the allocator, and glibc's statistics read zero under it.
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__EMSCRIPTEN__)
+    // Emscripten's dlmalloc keeps the older statistics only; its heap is one block, never mapped.
+    const struct mallinfo info = mallinfo();
+    return static_cast<std::int64_t>(info.uordblks);
 #else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// Hands free memory back to the system where the allocator can (a wasm heap never shrinks).
+void ReleaseFreeMemory() {
+#if !defined(__EMSCRIPTEN__)
+    malloc_trim(0);
 #endif
 }
 
@@ -44,14 +55,14 @@ void GarbageCollector::Collect() {
     CollectorState& state = State();
     state.collections.full++;
     state.allocated.Expire();
-    malloc_trim(0);
+    ReleaseFreeMemory();
 }
 
 bool GarbageCollector::CollectIncremental(std::uint64_t /*nanoseconds*/) {
     CollectorState& state = State();
     state.collections.incremental++;
     state.allocated.Expire();
-    malloc_trim(0);
+    ReleaseFreeMemory();
     return false;
 }
 

@@ -6,7 +6,7 @@
 
 namespace kiko {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     // A nested routine hands control back to the routine that awaited it, unless it failed:
     // then the whole chain ends.
@@ -14,7 +14,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::
         p.state->leaf = p.continuation;
         return p.continuation;
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -22,7 +22,7 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->failed = true;
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = m_handle.promise();
     child.continuation = parent;
     child.state = parent.promise().state;

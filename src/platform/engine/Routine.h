@@ -16,7 +16,8 @@
 // Write routines as member functions or free functions taking arguments by value; a capturing
 // coroutine lambda dangles once the lambda object is gone.
 
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,7 +37,7 @@ struct RoutineState {
     double due = 0;              // game or real time at which a timed wait ends
     std::int64_t stamp = 0;      // frame (or physics step) in which the wait began
     std::function<bool()> until;
-    std::coroutine_handle<> leaf;  // innermost frame: the one to resume
+    coro::coroutine_handle<> leaf;  // innermost frame: the one to resume
     std::uint32_t slot = 0;        // the scheduler's entry
     std::uint64_t serial = 0;      // identifies the current wait; 0 when there is none
     bool failed = false;
@@ -52,21 +53,21 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             FinalAwaiter() = default;
             [[nodiscard]] bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() const noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}
@@ -87,7 +88,7 @@ public:
 
     // Awaiting a routine runs it as a nested routine of the awaiting one.
     [[nodiscard]] bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:
