@@ -257,7 +257,6 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
         const ImVec2 centre((c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2);
         const float thickness = std::max(1.0f, look.ring * side);
         const float r = side / 2 - thickness / 2;
-        constexpr float kPi = 3.14159265f;
         constexpr float kTop = -kPi / 2;
         Color faint = face;
         faint.a *= 0.25f;
