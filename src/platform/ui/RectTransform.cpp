@@ -39,6 +39,11 @@ RectCorners RectTransform::GetLocalCorners() const {
 }
 
 RectCorners RectTransform::GetWorldCorners() const {
+    if (fillScreen) {
+        const auto w = static_cast<float>(Screen::width());
+        const auto h = static_cast<float>(Screen::height());
+        return {Vector3(0, 0, 0), Vector3(0, h, 0), Vector3(w, h, 0), Vector3(w, 0, 0)};
+    }
     glm::mat4 world(1);
     for (const Transform* t = &transform(); t; t = t->Parent()) world = LocalMatrix(*t) * world;
     world = ScreenLayout() * world;

@@ -42,10 +42,14 @@ public:
     Vector2 anchoredPosition{0, 0};
     /// Width and height in the object's own units (pixels at scale 1).
     Vector2 sizeDelta{100, 100};
+    /// Covers the whole screen, notches and the bands beside the laid-out reference screen
+    /// included, wherever its parents put it: a menu's backdrop.
+    bool fillScreen = false;
 
     static void Describe(TypeInfo<RectTransform>& t) {
         t.Field("anchoredPosition", &RectTransform::anchoredPosition);
         t.Field("sizeDelta", &RectTransform::sizeDelta);
+        t.Field("fillScreen", &RectTransform::fillScreen);
     }
 
     /// The corners around the centre in the rectangle's own space (before its own scale and

@@ -75,12 +75,15 @@ TEST_F(Rects, AChildParentedUnderARectangleKeepsItsLocalPlacement) {
     EXPECT_EQ(icon.WorldRect(), (Rect{15, -25, 10, 10})) << "moves with its parent";
 }
 
-// The 1920 × 1080 layout fits the safe area of other screens, scaled uniformly and centred.
+// The 1920 × 1080 layout fits the safe area of other screens, scaled uniformly and centred; a
+// backdrop covers the whole screen.
 TEST_F(Rects, TheLayoutFitsTheSafeAreaOfTheScreen) {
     RectTransform& menu = MakeRect("Menu", {1920, 1080});
     menu.anchoredPosition = {960, 540};
     RectTransform& corner = MakeRect("Corner", {100, 100}, &menu.transform());
     corner.anchoredPosition = {910, 490};  // the top right corner of the layout
+    RectTransform& backdrop = MakeRect("Backdrop", {1920, 1080}, &menu.transform());
+    backdrop.fillScreen = true;
     struct Case {
         int width, height;
         Rect menu, corner;
@@ -100,6 +103,8 @@ TEST_F(Rects, TheLayoutFitsTheSafeAreaOfTheScreen) {
         ASSERT_TRUE(Screen::SetSize(c.width, c.height));
         EXPECT_TRUE(near(menu.WorldRect(), c.menu));
         EXPECT_TRUE(near(corner.WorldRect(), c.corner));
+        const Rect screen{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+        EXPECT_TRUE(near(backdrop.WorldRect(), screen)) << "a backdrop covers the bands beside the layout too";
     }
     EXPECT_FALSE(Screen::SetSize(0, 1080));
 }
