@@ -1,6 +1,7 @@
 #include "platform/device/WebRequest.h"
 
 #include "platform/device/WebTransfer.h"
+#include "platform/engine/Engine.h"
 
 #include <cassert>
 

@@ -1,11 +1,10 @@
 #pragma once
-// What the desktop's transfer (libcurl, WebRequest.cpp) and the browser's (fetch,
-// web/WebRequest.cpp) share: the request's state, the hand-over of the result to the main thread
-// and the cancel flag. Internal to the device layer.
+// What the desktop's transfer (libcurl, CurlTransfer.cpp) and the browser's (the page's fetch,
+// web/FetchTransfer.cpp) share: the request's state, the hand-over of the result to the main
+// thread and the cancel flag. WebRequest.cpp drives either. Internal to the device layer.
 
 #include "platform/device/WebRequest.h"
 #include "platform/device/WorkerThreads.h"
-#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <atomic>
