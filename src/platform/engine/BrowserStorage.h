@@ -15,7 +15,8 @@ void KeepProfile(const std::filesystem::path& folder);
 /// Writes the kept folder back to the storage without waiting: one write at a time, a request
 /// that comes during a write is done by one more write after it, so nothing is left out.
 void StoreProfile();
-/// Waits until every write asked for has ended; why the last one failed, or nothing.
+/// Writes the kept folder once more as it is now (its files closed) and waits until every write
+/// has ended; why the last one failed, or nothing.
 std::optional<std::string> FlushProfile();
 
 }  // namespace kiko::browser

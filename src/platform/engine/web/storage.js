@@ -2,8 +2,9 @@
 // The file system lives on the page's thread, so these run there (the calls are proxied).
 mergeInto(LibraryManager.library, {
   // mounted: a folder is kept; writing: a write is under way; again: one more asked meanwhile;
-  // flush: the program waits for the writes to end; failure: why the last write failed.
-  $kikoStorage: { mounted: false, writing: false, again: false, flush: false, failure: "" },
+  // retried: the last write failed and was tried again; flush: the program waits for the writes
+  // to end; failure: why the last write failed.
+  $kikoStorage: { mounted: false, writing: false, again: false, retried: false, flush: false, failure: "" },
 
   kiko_storage_mount__proxy: "sync",
   kiko_storage_mount__deps: ["$kikoStorage", "$IDBFS"],
@@ -26,43 +27,49 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  kiko_storage_store__proxy: "async",
-  kiko_storage_store__deps: ["$kikoStorage"],
-  kiko_storage_store: function () {
-    if (!kikoStorage.mounted) return;
-    if (kikoStorage.writing) {
-      kikoStorage.again = true;
-      return;
-    }
+  // One write of the folder after another while more are asked for. A write can fail when a file
+  // goes while it is read (SQLite removes its log at close): it is tried once more at once.
+  $kikoStorageWrite__deps: ["$kikoStorage"],
+  $kikoStorageWrite: function () {
     kikoStorage.writing = true;
-    const write = function () {
-      FS.syncfs(false, function (error) {
-        if (error) {
-          kikoStorage.failure = String(error);
-          console.warn("kiko: the profile could not be written to the browser's storage: " + error);
-        } else {
-          kikoStorage.failure = "";
-        }
-        if (kikoStorage.again) {
-          kikoStorage.again = false;
-          write();
-          return;
-        }
-        kikoStorage.writing = false;
-        if (kikoStorage.flush) {
-          kikoStorage.flush = false;
-          kikoStorage.answer(kikoStorage.failure ? 0 : 1, kikoStorage.failure);
-        }
-      });
-    };
-    write();
+    FS.syncfs(false, function (error) {
+      if (error) {
+        kikoStorage.failure = String(error);
+        if (!kikoStorage.retried) kikoStorage.again = kikoStorage.retried = true;
+      } else {
+        kikoStorage.failure = "";
+        kikoStorage.retried = false;
+      }
+      if (kikoStorage.again) {
+        kikoStorage.again = false;
+        kikoStorageWrite();
+        return;
+      }
+      kikoStorage.writing = false;
+      if (kikoStorage.failure)
+        console.warn("kiko: the profile could not be written to the browser's storage: " + kikoStorage.failure);
+      if (kikoStorage.flush) {
+        kikoStorage.flush = false;
+        kikoStorage.answer(kikoStorage.failure ? 0 : 1, kikoStorage.failure);
+      }
+    });
   },
 
+  kiko_storage_store__proxy: "async",
+  kiko_storage_store__deps: ["$kikoStorage", "$kikoStorageWrite"],
+  kiko_storage_store: function () {
+    if (!kikoStorage.mounted) return;
+    if (kikoStorage.writing) kikoStorage.again = true;
+    else kikoStorageWrite();
+  },
+
+  // One last write once the program has closed its files, then the answer.
   kiko_storage_flush__proxy: "async",
-  kiko_storage_flush__deps: ["$kikoStorage"],
+  kiko_storage_flush__deps: ["$kikoStorage", "$kikoStorageWrite"],
   kiko_storage_flush: function () {
-    if (kikoStorage.writing) kikoStorage.flush = true;
-    else kikoStorage.answer(kikoStorage.failure ? 0 : 1, kikoStorage.failure);
+    kikoStorage.flush = true;
+    if (kikoStorage.writing) kikoStorage.again = true;
+    else kikoStorageWrite();
   },
 
   $kikoStorage__postset:
