@@ -145,9 +145,9 @@ private:
         std::array<Motion, 2> applied{};       // the clips the last step applied
         // The cross-fade: the channels it moves (by index, flagged in `fading`), where each
         // started, the seconds it lasts (0: none) and has run.
-        std::vector<int> fadeChannels;         // capacity: one per channel
-        std::vector<char> fading;              // by channel
-        std::vector<Vector3> fadeFrom;         // by channel
+        std::vector<int> fadeChannels;  // capacity: one per channel
+        std::vector<char> fading;  // by channel
+        std::vector<Vector3> fadeFrom;  // by channel
         float fadeLength = 0;
         float fadeTime = 0;
         int state = -1;                        // index of the current state, -1 without one
