@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
             continue;
         }
         RunFrames(engine, [&] { return request->isDone(); });
-        std::cout << fmt::format("fetch {}: {} {} {} {}", url, kiko::EnumName(request->result()), request->responseCode(),
-                                 request->downloadHandlerText().size(), request->error())
+        std::cout << fmt::format("fetch {}: {} {} {} {}", url, kiko::EnumName(request->result()),
+                                 request->responseCode(), request->downloadHandlerText().size(), request->error())
                   << std::endl;
         last = url;
     }
