@@ -1,5 +1,7 @@
 #include "bot/Journey.h"
 
+#include "platform/nav/NavMesh.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -58,6 +60,8 @@ std::optional<PlayerSettings> ParseSettings(std::string_view policy, std::string
 int PlayJourney(Engine& engine, Player& player, double seconds, const std::function<void()>& frame,
                 std::ostream& out, std::ostream& err, std::ostream* progress) {
     const double until = engine.GetClock().realtime + seconds;
+    // As on a phone: the navigation mesh's build holds no frame; the heroine stands until it comes.
+    engine.Service<NavMeshWorld>().SetHandOver(NavMeshWorld::HandOver::WhenReady);
     int shown = 0;
     while (player.State() == Player::Outcome::Playing) {
         if (engine.GetClock().realtime >= until) {
