@@ -35,8 +35,7 @@ std::optional<std::vector<int>> ParseLevels(std::string_view text) {
     }
     if (levels.empty()) return std::nullopt;
     std::ranges::sort(levels);
-    const auto repeats = std::ranges::unique(levels);
-    levels.erase(repeats.begin(), repeats.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return levels;
 }
 

@@ -179,7 +179,7 @@ private:
     std::vector<NavMeshAgent*> m_walking;  // agents with a path; each knows its index here
     HandOver m_handOver = HandOver::AtNeed;
     std::vector<std::function<void()>> m_waiters;  // AwaitMesh's calls, in order
-    bool m_keepingTime = false;                    // holds the engine's outside work for them
+    bool m_keepingTime = false;  // holds the engine's outside work for them
     int m_system = 0;
     Engine& m_engine;
 };

@@ -108,9 +108,10 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         m_destination.reset();
         m_velocity = {0, 0, 0};
         world.StopWalking(*this);
-        if (!m_awaiting) world.AwaitMesh([agent = Ref<NavMeshAgent>(this)] {
-            if (NavMeshAgent* a = agent.Get()) a->MeshArrived();
-        });
+        if (!m_awaiting)
+            world.AwaitMesh([agent = Ref<NavMeshAgent>(this)] {
+                if (NavMeshAgent* a = agent.Get()) a->MeshArrived();
+            });
         m_awaiting = true;
         return true;
     }

@@ -182,9 +182,10 @@ bool ThirdPersonController::SetDestination(const Vector3& target, float radius) 
     if (world.Pending()) {
         m_destination = target;
         m_awaiting = target;
-        if (!m_waiterCalled) world.AwaitMesh([self = Ref<ThirdPersonController>(this)] {
-            if (ThirdPersonController* c = self.Get()) c->MeshArrived();
-        });
+        if (!m_waiterCalled)
+            world.AwaitMesh([self = Ref<ThirdPersonController>(this)] {
+                if (ThirdPersonController* c = self.Get()) c->MeshArrived();
+            });
         m_waiterCalled = true;
         return true;
     }
