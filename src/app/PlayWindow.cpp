@@ -7,6 +7,7 @@
 #include "game/PauseListener.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/device/Device.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/sdk/notifications/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/window/WindowView.h"
@@ -36,6 +37,8 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     double frame = kFirstFrame;
+    // The navigation mesh's build holds no frame: walkers stand until it comes.
+    engine.Service<NavMeshWorld>().SetHandOver(NavMeshWorld::HandOver::WhenReady);
     // Where swaps do not wait for the display (no vsync, a virtual display, a minimised window),
     // frames wait for the display's next refresh themselves instead of spinning a core.
     const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window.RefreshInterval()));

@@ -1,5 +1,7 @@
 #include "bot/Journey.h"
 
+#include "platform/nav/NavMesh.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -33,8 +35,7 @@ std::optional<std::vector<int>> ParseLevels(std::string_view text) {
     }
     if (levels.empty()) return std::nullopt;
     std::ranges::sort(levels);
-    const auto repeats = std::ranges::unique(levels);
-    levels.erase(repeats.begin(), repeats.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     return levels;
 }
 
@@ -58,6 +59,8 @@ std::optional<PlayerSettings> ParseSettings(std::string_view policy, std::string
 int PlayJourney(Engine& engine, Player& player, double seconds, const std::function<void()>& frame,
                 std::ostream& out, std::ostream& err, std::ostream* progress) {
     const double until = engine.GetClock().realtime + seconds;
+    // As on a phone: the navigation mesh's build holds no frame; the heroine stands until it comes.
+    engine.Service<NavMeshWorld>().SetHandOver(NavMeshWorld::HandOver::WhenReady);
     int shown = 0;
     while (player.State() == Player::Outcome::Playing) {
         if (engine.GetClock().realtime >= until) {

@@ -10,6 +10,7 @@
 #include "game/PlayerManager.h"
 #include "levels/KIckBoxingHudManager.h"
 #include "platform/input/InputState.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/analytics/Analytics.h"
 #include "shared/GameConstants.h"
@@ -201,6 +202,29 @@ TEST_F(GamePlay, TheWalkingHeroineEntersATriggerOnce) {
     Seconds(4);
     EXPECT_FALSE(controller->HasDestination());
     EXPECT_EQ(destination.entries, 1);
+}
+
+TEST_F(GamePlay, HandedOverWhenReadyTheHeroineStandsUntilTheMeshComesThenWalks) {
+    NavMeshWorld& world = engine->Service<NavMeshWorld>();
+    world.SetHandOver(NavMeshWorld::HandOver::WhenReady);
+    Play(3);
+    Game().StartGamePlay();
+    ASSERT_TRUE(world.Pending()) << "the world's mesh was built within two frames";
+    auto* controller = Heroine()->GetComponent<ThirdPersonController>();
+    const Vector3 start = Heroine()->transform.Position();
+    const Vector3 target = start + Vector3(0, 0, 6);
+    ASSERT_TRUE(controller->SetDestination(target));
+    const auto across = [](const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); };
+    // A bounded poll for the worker; the frames meanwhile keep to the wall clock.
+    for (int i = 0; i < 600 && world.Pending(); ++i) {
+        Frames(1);
+        EXPECT_LT(across(Heroine()->transform.Position(), start), 0.01f) << "she stands while she waits";
+    }
+    ASSERT_FALSE(world.Pending());
+    EXPECT_TRUE(controller->HasDestination());
+    Seconds(4);
+    EXPECT_FALSE(controller->HasDestination()) << "she got there";
+    EXPECT_LT(across(Heroine()->transform.Position(), target), 0.5f);
 }
 
 TEST_F(GamePlay, FallingOffTheWorldPutsHerBackAtTheSpawnPoint) {

@@ -263,6 +263,7 @@ NavMeshWorld::NavMeshWorld(Engine& engine) : m_impl(std::make_unique<Impl>()), m
 
 NavMeshWorld::~NavMeshWorld() {
     for (NavMeshAgent* agent : m_walking) agent->m_walkIndex = -1;
+    if (m_keepingTime) m_engine.EndOutsideWork();
     m_engine.RemoveSystem(m_system);
 }
 
@@ -332,13 +333,17 @@ std::uint32_t NavMeshWorld::BuildInBackground(NavMeshGeometry geometry, const Na
     }
     // The worker gets its own copy of the geometry; the pending build keeps one to remember.
     std::future<Tile> work = std::async(std::launch::async, [geometry, settings] { return BuildTile(geometry, settings); });
-    m_pending = Pending{std::move(work), std::move(geometry), settings, std::move(built)};
+    m_pending = Background{std::move(work), std::move(geometry), settings, std::move(built)};
     return ++m_generation;
+}
+
+void NavMeshWorld::TakeInIfDone() const {
+    if (m_pending && m_pending->work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
 }
 
 void NavMeshWorld::Settle() const {
     if (!m_pending) return;
-    Pending pending = std::move(*m_pending);
+    Background pending = std::move(*m_pending);
     m_pending.reset();
     Tile tile = pending.work.get();
     m_last = LastBuild{std::move(pending.geometry), pending.settings, std::move(tile.data)};
@@ -380,8 +385,31 @@ void NavMeshWorld::Clear() {
     ++m_generation;
 }
 
+bool NavMeshWorld::Pending() const {
+    if (m_handOver == HandOver::AtNeed) Settle();
+    else TakeInIfDone();
+    return m_pending.has_value();
+}
+
+void NavMeshWorld::AwaitMesh(std::function<void()> arrived) {
+    m_waiters.push_back(std::move(arrived));
+    // Headless frames would otherwise run far ahead of the worker while someone stands waiting.
+    if (!m_keepingTime) m_engine.BeginOutsideWork();
+    m_keepingTime = true;
+}
+
+void NavMeshWorld::ServeWaiters() {
+    if (m_keepingTime) m_engine.EndOutsideWork();
+    m_keepingTime = false;
+    // A waiter may wait again (a new build started meanwhile): those join a fresh list.
+    std::vector<std::function<void()>> waiters;
+    waiters.swap(m_waiters);
+    for (const auto& arrived : waiters) kiko::Guard(arrived);
+}
+
 bool NavMeshWorld::HasMesh() const {
-    Settle();
+    if (m_handOver == HandOver::AtNeed) Settle();
+    else TakeInIfDone();
     return m_impl->mesh != nullptr;
 }
 
@@ -417,7 +445,8 @@ void NavMeshWorld::StopWalking(NavMeshAgent& agent) {
 }
 
 void NavMeshWorld::MoveAgents() {
-    if (m_pending && m_pending->work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
+    TakeInIfDone();
+    if (!m_waiters.empty() && !m_pending) ServeWaiters();
     const auto dt = static_cast<float>(m_engine.GetClock().deltaTime);
     if (dt <= 0) return;
     // Backwards, so that an agent that stops (swapped out for the last one) is not skipped; the

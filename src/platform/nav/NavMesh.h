@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -91,13 +92,36 @@ public:
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
     /// Builds as Build does, the voxelising on a worker thread: the frame that asks does not pay
     /// for it. The mesh is taken in on the first frame after the worker is done, or as soon as
-    /// anything asks for it (HasMesh, a sample, a path), which then waits for the worker; so to
-    /// its users it is there from the start, as if built at once. On success `built` is logged
-    /// with ": N polygons" after it. Returns the mesh's generation.
+    /// anything asks for it (HasMesh, a sample, a path) and the world hands builds over at need
+    /// (see HandOver). On success `built` is logged with ": N polygons" after it. Returns the
+    /// mesh's generation.
     std::uint32_t BuildInBackground(NavMeshGeometry geometry, const NavMeshBuildSettings& settings, std::string built);
     /// Removes the mesh (and drops a build under way): walkers go in straight lines and agents
     /// stand still.
     void Clear();
+
+    /// How a build under way reaches those who need the mesh.
+    enum class HandOver {
+        /// The first that needs it waits for the worker, so that to its users the mesh is there
+        /// from the start, as if built at once: runs on the virtual clock repeat exactly (tests,
+        /// the scenario driver).
+        AtNeed,
+        /// Nobody waits: a destination asked for meanwhile is planned in the navigation phase of
+        /// the frame the mesh is taken in (AwaitMesh), and while one waits, frames keep to the
+        /// wall clock (Engine::BeginOutsideWork), as they would on a phone (the window, the
+        /// built-in player).
+        WhenReady,
+    };
+    void SetHandOver(HandOver handOver) { m_handOver = handOver; }
+    /// Whether the mesh is still being built and will come later: never when builds are handed
+    /// over at need (asking waits for it, and the answer is false).
+    [[nodiscard]] bool Pending() const;
+    /// Calls `arrived` in the navigation phase of the first frame in which no build is pending
+    /// (the mesh taken in, or the build dropped), before the agents walk. Callers keep at most one
+    /// call waiting each and check in it that they are still there.
+    void AwaitMesh(std::function<void()> arrived);
+
+    /// Whether there is a mesh (waits for a build under way when builds are handed over at need).
     [[nodiscard]] bool HasMesh() const;
     /// Changes with every build and clear.
     [[nodiscard]] std::uint32_t Generation() const { return m_generation; }
@@ -131,13 +155,17 @@ private:
     bool Install() const;
     /// Takes in the background build, waiting for its worker, if one is under way.
     void Settle() const;
+    /// Takes in the background build if its worker is done.
+    void TakeInIfDone() const;
+    /// Calls the waiters of AwaitMesh once no build is pending.
+    void ServeWaiters();
 
     struct LastBuild {
         NavMeshGeometry geometry;
         NavMeshBuildSettings settings;
         std::vector<unsigned char> tile;
     };
-    struct Pending {
+    struct Background {
         std::future<Tile> work;
         NavMeshGeometry geometry;
         NavMeshBuildSettings settings;
@@ -146,9 +174,12 @@ private:
 
     std::unique_ptr<Impl> m_impl;
     mutable LastBuild m_last;
-    mutable std::optional<Pending> m_pending;
+    mutable std::optional<Background> m_pending;
     std::uint32_t m_generation = 0;
     std::vector<NavMeshAgent*> m_walking;  // agents with a path; each knows its index here
+    HandOver m_handOver = HandOver::AtNeed;
+    std::vector<std::function<void()>> m_waiters;  // AwaitMesh's calls, in order
+    bool m_keepingTime = false;  // holds the engine's outside work for them
     int m_system = 0;
     Engine& m_engine;
 };

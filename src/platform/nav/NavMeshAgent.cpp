@@ -100,7 +100,27 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
             world.StartWalking(*this);
         return !m_lastPlanFailed;
     }
+    if (world.Pending()) {
+        // Planned when the mesh comes; until then it stands where it is.
+        m_asked = target;
+        m_lastPlanFailed = false;
+        m_path.Clear();
+        m_destination.reset();
+        m_velocity = {0, 0, 0};
+        world.StopWalking(*this);
+        if (!m_awaiting)
+            world.AwaitMesh([agent = Ref<NavMeshAgent>(this)] {
+                if (NavMeshAgent* a = agent.Get()) a->MeshArrived();
+            });
+        m_awaiting = true;
+        return true;
+    }
     return Plan(world, target);
+}
+
+void NavMeshAgent::MeshArrived() {
+    m_awaiting = false;
+    if (m_asked && IsActiveAndEnabled()) Plan(World(), *m_asked);
 }
 
 void NavMeshAgent::Stop() {

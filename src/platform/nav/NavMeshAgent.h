@@ -19,6 +19,9 @@
 // SetDestination returns false. Asking again for a destination within a metre of one warned
 // about warns no more; asking for the same destination from the same place plans nothing new, so
 // an agent sent somewhere every frame costs a plan only when its destination or its place changes.
+//
+// Asked while the mesh is still being built (NavMeshWorld::Pending), it keeps the destination and
+// stands until the frame the mesh is taken in, when it plans and walks (pathPending meanwhile).
 
 #include "platform/engine/Behaviour.h"
 #include "platform/nav/NavPath.h"
@@ -64,6 +67,8 @@ public:
     [[nodiscard]] std::vector<Vector3> path() const;
     /// Whether it is walking (it has a path and has not yet stopped at its end).
     [[nodiscard]] bool isWalking() const { return m_walkIndex >= 0; }
+    /// Whether it waits for the mesh under way to plan the last destination asked for.
+    [[nodiscard]] bool pathPending() const { return m_awaiting && m_asked.has_value(); }
 
     void OnDisable() override;
 
@@ -76,12 +81,15 @@ private:
     bool Plan(NavMeshWorld& world, const Vector3& target);
     /// One frame of walking; false once it has stopped (it has arrived, or it cannot go on).
     bool Walk(NavMeshWorld& world, float dt);
+    /// The mesh it waited for came (or the build was dropped): plans to the destination asked for.
+    void MeshArrived();
 
     NavPath m_path;
     std::optional<Vector3> m_destination;  // on the mesh
     std::optional<Vector3> m_asked;         // the last destination asked for, as given
     Vector3 m_placed{0, 0, 0};               // where it last put its feet
     bool m_lastPlanFailed = false;
+    bool m_awaiting = false;  // a call waits with the world for the mesh under way
     std::optional<Vector3> m_warnedSnap;         // the destination last warned about, per kind
     std::optional<Vector3> m_warnedUnreachable;
     Vector3 m_velocity{0, 0, 0};

@@ -169,5 +169,36 @@ TEST_F(NavAgents, ASceneBuiltAgainGetsTheSameMeshAndAChangedOneANewMesh) {
     EXPECT_NE(World().PolygonCount(), polygons);
 }
 
+TEST_F(NavAgents, HandedOverWhenReadyAgentsAskingDuringTheBuildWalkOnTheFrameTheMeshComes) {
+    World().SetHandOver(NavMeshWorld::HandOver::WhenReady);
+    Destroy(GameObject::Find("NavMesh"));
+    Destroy(GameObject::Find("Wall"));  // a new geometry: built on the worker, not taken again
+    Frames(1);
+    GameObject::Create("NavMesh").AddComponent<NavMeshSurface>();
+    Frames(1);
+    ASSERT_TRUE(World().Pending()) << "the build was done within a frame";
+    NavMeshAgent& walker = Agent({-8, 0, 0});
+    NavMeshAgent& climber = Agent({-8, 0, 2});
+    const Vector3 start = walker.transform().Position();
+    ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
+    ASSERT_TRUE(climber.SetDestination({14, 3.25f, 14}));  // the platform: found out once the mesh is in
+    EXPECT_TRUE(walker.pathPending());
+    EXPECT_FALSE(walker.isWalking());
+    // A bounded poll for the worker; the frames meanwhile keep to the wall clock.
+    for (int i = 0; i < 600 && World().Pending(); ++i) {
+        EXPECT_EQ(walker.transform().Position(), start) << "it stands while it waits";
+        Frames(1);
+    }
+    ASSERT_FALSE(World().Pending());
+    Frames(1);  // the navigation phase of the frame that takes the mesh in
+    EXPECT_FALSE(walker.pathPending());
+    EXPECT_TRUE(walker.isWalking());
+    EXPECT_EQ(walker.path().size(), 1U) << "straight on where the wall stood";
+    EXPECT_GT(walker.transform().Position().x, start.x);
+    EXPECT_FALSE(climber.hasPath());
+    EXPECT_EQ(Warnings(), 1U);
+    EXPECT_TRUE(Log::Contains("cannot be reached on the navigation mesh; staying where it is"));
+}
+
 }  // namespace
 }  // namespace kiko

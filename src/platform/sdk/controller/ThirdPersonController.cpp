@@ -178,10 +178,36 @@ void ThirdPersonController::Jump() {
 bool ThirdPersonController::SetDestination(const Vector3& target, float radius) {
     ClearDestination();
     m_destinationRadius = radius;
-    if (!Engine::Current().Service<NavMeshWorld>().HasMesh()) {
+    NavMeshWorld& world = Engine::Current().Service<NavMeshWorld>();
+    if (world.Pending()) {
+        m_destination = target;
+        m_awaiting = target;
+        if (!m_waiterCalled)
+            world.AwaitMesh([self = Ref<ThirdPersonController>(this)] {
+                if (ThirdPersonController* c = self.Get()) c->MeshArrived();
+            });
+        m_waiterCalled = true;
+        return true;
+    }
+    if (!world.HasMesh()) {
         m_destination = target;
         return true;
     }
+    return PlanDestination(target);
+}
+
+void ThirdPersonController::MeshArrived() {
+    m_waiterCalled = false;
+    if (!m_awaiting) return;
+    const Vector3 target = *m_awaiting;
+    const float radius = m_destinationRadius;
+    ClearDestination();
+    m_destinationRadius = radius;
+    if (!Engine::Current().Service<NavMeshWorld>().HasMesh()) m_destination = target;
+    else if (!PlanDestination(target)) ClearDestination();
+}
+
+bool ThirdPersonController::PlanDestination(const Vector3& target) {
     const std::string who = gameObject().Name();
     // As a player would: as near as the mesh goes (round to a closed door, say), then on.
     switch (m_path.PlanPath(transform().Position(), target, NavPath::Reach::Nearest)) {
@@ -206,6 +232,7 @@ void ThirdPersonController::Start() {
 }
 
 Vector2 ThirdPersonController::ReadInput(const Joystick* stick) const {
+    if (m_awaiting) return {0, 0};  // she stands until the mesh shows her the way
     if (m_destination) {
         const Vector3 at = transform().Position();
         const Vector3 to = (m_path.Valid() ? m_path.SteerTarget(at, 0.3f) : *m_destination) - at;

@@ -139,13 +139,16 @@ public:
     /// no way to (behind a closed door) is walked to by the nearest point she can reach (one
     /// warning line) and from there straight on until she is stopped, so she touches what stands
     /// there; one with no mesh near it at all leaves her where she is (one warning line) and
-    /// returns false.
+    /// returns false. Asked while the mesh is still being built (NavMeshWorld::Pending), she
+    /// stands until the frame it is taken in, then goes as above (true meanwhile; a target that
+    /// turns out to have no mesh near it then ends the walk with its warning line).
     bool SetDestination(const Vector3& target, float radius = 0.3f);
     [[nodiscard]] bool HasDestination() const { return m_destination.has_value(); }
     void ClearDestination() {
         m_destination.reset();
         m_beyond.reset();
         m_lastLeg = false;
+        m_awaiting.reset();
         m_path.Clear();
     }
 
@@ -161,6 +164,9 @@ private:
     /// from the camera the brain shows.
     [[nodiscard]] static Vector2 ScreenToGround(const Vector2& input);
     [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
+    /// Plans the walk to `target` over the mesh there is (SetDestination's second half).
+    bool PlanDestination(const Vector3& target);
+    void MeshArrived();
 
     Vector2 m_input{0, 0};
     bool m_grounded = false;
@@ -170,6 +176,8 @@ private:
     NavPath m_path;  // the way to m_destination over the mesh; invalid for a straight walk
     std::optional<Vector3> m_beyond;  // an off-mesh target, walked to straight from the path's end
     bool m_lastLeg = false;  // walking straight from the path's end to m_destination
+    std::optional<Vector3> m_awaiting;  // the target she stands for until the mesh comes
+    bool m_waiterCalled = false;  // a call waits with the navigation world for her
     Vector3 m_lastPosition{0, 0, 0};
     double m_stoppedFor = 0;  // game seconds she has been held still on the straight last leg
 };
