@@ -17,11 +17,12 @@ const option = (name) => {
 const [chromium, serve, root, shots] = ["chromium", "serve", "root", "shots"].map(option);
 const kWidth = 1280;
 const kHeight = 720;
-const kTimeout = 180_000;
+const kTimeout = Number(process.env.KIKO_WINDOW_TEST_TIMEOUT ?? 180) * 1000;
 
-function fail(message, console_ = []) {
-  process.stderr.write(console_.slice(-30).join("\n") + "\n");
-  throw new Error("window_test: " + message);
+// The error of a failed wait, after the page's last console lines.
+function failure(message, lines) {
+  process.stderr.write(lines.slice(-30).join("\n") + "\n");
+  return new Error("window_test: " + message);
 }
 
 // The first line a child prints that matches `pattern` (on `stream`), within the timeout.
@@ -68,9 +69,14 @@ class Page {
   // The first console line from now on that matches `pattern`.
   waitFor(pattern, what) {
     return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(fail(`no ${what} in the console`, this.console)), kTimeout);
-      this.waiters.push({ pattern, resolve: (text) => (clearTimeout(timer), resolve(text)) });
+      const timer = setTimeout(() => reject(failure(`no ${what} in the console`, this.console)), kTimeout);
+      this.waiters.push({ pattern, timer, resolve: (text) => (clearTimeout(timer), resolve(text)) });
     });
+  }
+  close() {
+    for (const waiter of this.waiters) clearTimeout(waiter.timer);
+    this.waiters = [];
+    this.socket.close();
   }
   async screenshot(name) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
@@ -101,9 +107,11 @@ async function openPage(port, url) {
   return page;
 }
 
-const server = spawn("python3", [serve, "--port", "0", "--root", root], { stdio: ["ignore", "pipe", "inherit"] });
+// Both in process groups of their own, ended whole (python3 may be a wrapper around the server).
+const server = spawn("python3", [serve, "--port", "0", "--root", root], { stdio: ["ignore", "pipe", "inherit"], detached: true });
 const profile = mkdtempSync(join(tmpdir(), "kiko-window-test-"));
 let browser;
+let page;
 try {
   const [origin] = await firstLine(server.stdout, /^http:\/\/127\.0\.0\.1:\d+\//, "serve-web");
   browser = spawn(chromium, ["--headless", "--no-sandbox", "--no-first-run", "--use-gl=angle", "--use-angle=swiftshader",
@@ -114,10 +122,15 @@ try {
   const [, port] = await firstLine(browser.stderr, /DevTools listening on ws:\/\/127\.0\.0\.1:(\d+)\//, "Chromium");
   mkdirSync(shots, { recursive: true });
 
-  // A new player's main menu, and Play tapped in its middle (the button sits at the screen's centre).
+  // A new player's main menu (with sound, as Chromium's audio allows), and Play tapped in its middle (the button sits at the screen's centre).
   const start = Date.now();
-  let page = await openPage(port, origin + "play.html?mute");
-  await page.waitFor(/Menu Loaded : MainMenu\(Clone\)/, "main menu");
+  page = await openPage(port, origin + "play.html");
+  const sound = page.waitFor(/Sound: /, "sound device");
+  const menu = page.waitFor(/Menu Loaded : MainMenu\(Clone\)/, "main menu");
+  console.log(`window_test: ${await sound}`);
+  await menu;
+  const { result } = await page.send("Runtime.evaluate", { expression: "Module.SDL2.audioContext.state" });
+  if (result.value !== "running") throw failure(`the sound's context is ${result.value}, not running`, page.console);
   const menuSeconds = (Date.now() - start) / 1000;
   await new Promise((r) => setTimeout(r, 1500));  // its first frames drawn
   await page.screenshot("menu.png");
@@ -125,7 +138,7 @@ try {
   await page.tap(kWidth / 2, kHeight / 2);
   await opened;
   console.log(`window_test: the main menu after ${menuSeconds.toFixed(1)} s; a tap on Play opened the next menu`);
-  page.socket.close();
+  page.close();
 
   // The built-in player in the window, into the first level.
   page = await openPage(port, origin + "play.html?mute&autoplay");
@@ -133,9 +146,10 @@ try {
   await new Promise((r) => setTimeout(r, 8000));  // past its loading screen
   await page.screenshot("level.png");
   console.log(`window_test: screenshots in ${shots}`);
-  page.socket.close();
+  page.close();
 } finally {
+  page?.close();
   if (browser) process.kill(-browser.pid, "SIGTERM");
-  server.kill();
+  process.kill(-server.pid, "SIGTERM");
   rmSync(profile, { recursive: true, force: true });
 }
