@@ -198,9 +198,8 @@ int RunPlay(const Options& options, const PlayOptions& play) {
         settings.seed = options.seed.value_or(0);
         player = std::make_unique<bot::Player>(engine, std::move(settings));
     }
-    const int status = play.script.empty()
-                           ? (PlayInRealTime(engine, *window, *view, play.seconds, player.get()), 0)
-                           : PlayScript(*session, *view, play);
+    const int status = play.script.empty() ? (PlayInRealTime(engine, *window, *view, play.seconds, player.get()), 0)
+                                           : PlayScript(*session, *view, play);
     if (!play.screenshot.empty()) {
         try {
             view->Screenshot(play.screenshot);

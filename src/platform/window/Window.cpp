@@ -4,9 +4,9 @@
 #include "platform/window/Gl.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -154,7 +154,8 @@ Window::Window(const Settings& settings) {
             height = static_cast<int>(cssHeight);
         }
 #endif
-        m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (!m_window) throw WindowError(fmt::format("cannot open a window: {}", SDL_GetError()));
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) throw WindowError(fmt::format("no OpenGL 3.3 context: {}", SDL_GetError()));
