@@ -43,8 +43,8 @@ double NextFrame(Clock::time_point& last) {
 
 #if defined(__EMSCRIPTEN__)
 // In the page the browser runs the loop: one frame of the game on each of its animation frames,
-// so the page never waits on the game. The caller's stack (the session, the window) stays as it
-// is between them: this never returns; the program ends when the time is up.
+// so the page never waits on the game. This never returns (the browser takes over the stack):
+// the run's objects, on the heap, stay between frames; the program ends when the time is up.
 void PlayInRealTime(Engine& engine, window::Window&, window::WindowView& view, std::optional<double> seconds,
                     bot::Player* player) {
     struct Loop {
