@@ -31,3 +31,20 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # The pieces of the C++20 library that Emscripten's libc++ lacks, ahead of every source file;
 # coroutines come from <experimental/coroutine> there (platform/engine/Coroutine.h).
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/LibcxxCompat.h" -Wno-deprecated-experimental-coroutine)
+
+# The window (kiko-play in the page, on the web preset's KIKO_WINDOW): SDL2 and Dear ImGui from
+# build/web-deps through pkg-config, the stb headers in their folder there, and OpenGL ES 3.0 as
+# WebGL 2 through Emscripten's own headers in place of libepoxy.
+if(KIKO_WINDOW)
+  foreach(lib libsdl2 imgui stb)
+    if(NOT EXISTS "${KIKO_WEB_DEPS}/stamps/${lib}")
+      message(FATAL_ERROR "${lib} is not built for the web in ${KIKO_WEB_DEPS}: run scripts/setup-web first")
+    endif()
+  endforeach()
+  add_library(PkgConfig::STB INTERFACE IMPORTED)
+  target_include_directories(PkgConfig::STB INTERFACE "${KIKO_WEB_DEPS}/include/stb")
+  target_link_libraries(PkgConfig::STB INTERFACE "${KIKO_WEB_DEPS}/lib/libstb.a")
+  add_library(kiko_gl INTERFACE)
+  target_compile_definitions(kiko_gl INTERFACE KIKO_GL_ES)
+  target_link_options(kiko_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+endif()

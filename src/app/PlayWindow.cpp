@@ -22,18 +22,62 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace kiko::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kFirstFrame = 1.0 / 60;
+constexpr double kLongestFrame = 0.25;  // a stall (a dragged window, a hidden tab) is not a jump in time
+
+// The seconds since `last` as the next frame's length, and `last` moved to now.
+double NextFrame(Clock::time_point& last) {
+    const Clock::time_point now = Clock::now();
+    const double frame = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
+    last = now;
+    return frame;
+}
+
+#if defined(__EMSCRIPTEN__)
+// In the page the browser runs the loop: one frame of the game on each of its animation frames,
+// so the page never waits on the game. This never returns (the browser takes over the stack):
+// the run's objects, on the heap, stay between frames; the program ends when the time is up.
+void PlayInRealTime(Engine& engine, window::Window&, window::WindowView& view, std::optional<double> seconds,
+                    bot::Player* player) {
+    struct Loop {
+        Engine& engine;
+        window::WindowView& view;
+        bot::Player* player;
+        std::optional<double> seconds;
+        Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
+        double frame = kFirstFrame;
+    };
+    // Static: the stack this is called on may be reused once the browser runs the loop.
+    static std::optional<Loop> loop;
+    loop.emplace(Loop{engine, view, player, seconds});
+    const auto step = [](void* state) {
+        Loop& at = *static_cast<Loop*>(state);
+        StepFrame(at.engine, at.frame);
+        if (at.player) at.player->Step();
+        if (at.view.QuitRequested() ||
+            (at.seconds && std::chrono::duration<double>(Clock::now() - at.start).count() >= *at.seconds)) {
+            emscripten_cancel_main_loop();
+            emscripten_force_exit(0);
+        }
+        at.frame = NextFrame(at.last);
+    };
+    emscripten_set_main_loop_arg(step, &*loop, 0, true);
+}
+#else
 // Frames on the wall clock until the window closes (or `seconds` have passed); the built-in
 // player, when there is one, looks and acts after each.
 void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& view, std::optional<double> seconds,
                     bot::Player* player) {
-    constexpr double kFirstFrame = 1.0 / 60;
-    constexpr double kLongestFrame = 0.25;  // a stall (a dragged window) is not a jump in time
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     double frame = kFirstFrame;
@@ -49,11 +93,10 @@ void PlayInRealTime(Engine& engine, window::Window& window, window::WindowView& 
         if (seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *seconds) break;
         due = std::max(due + interval, Clock::now() - interval);
         std::this_thread::sleep_until(due);
-        const Clock::time_point now = Clock::now();
-        frame = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, kLongestFrame);
-        last = now;
+        frame = NextFrame(last);
     }
 }
+#endif
 
 int PlayScript(Session& session, window::WindowView& view, const PlayOptions& play) {
     std::ifstream in(play.script);
@@ -140,29 +183,29 @@ int RunPlay(const Options& options, const PlayOptions& play) {
         std::cerr << "kiko play: " << e.what() << "; `kiko story` plays the game without a window\n";
         return 1;
     }
-    Session session(options);
-    Engine& engine = session.GetEngine();
+    // The run's objects live on the heap: in the page the loop outlives this call's stack.
+    const auto session = std::make_unique<Session>(options);
+    Engine& engine = session->GetEngine();
     if (screen) Screen::SetSize(screen->first, screen->second);
     OpenSound(engine, play.mute);
-    window::WindowView view(engine, *window, [&engine] { PressBackButton(engine); });
+    const auto view = std::make_unique<window::WindowView>(engine, *window, [&engine] { PressBackButton(engine); });
     // A fresh profile goes at exit, and its screenshots with it: they go to the current folder.
-    if (options.fresh) view.screenshotFolder = std::filesystem::current_path();
+    if (options.fresh) view->screenshotFolder = std::filesystem::current_path();
     // A player at the desktop gets store pages in the browser; a script only has them logged.
     if (play.script.empty()) Application::SetOpensURLs(true);
     // A person at the desktop also sees the reminders that come due as desktop notifications.
     if (play.script.empty()) LocalNotifications::Current().ShowOnDesktop(Application::productName());
-    std::optional<bot::Player> player;
+    std::unique_ptr<bot::Player> player;
     if (play.autoplay) {
         bot::PlayerSettings settings;
         settings.seed = options.seed.value_or(0);
-        player.emplace(engine, std::move(settings));
+        player = std::make_unique<bot::Player>(engine, std::move(settings));
     }
-    const int status = play.script.empty()
-                           ? (PlayInRealTime(engine, *window, view, play.seconds, player ? &*player : nullptr), 0)
-                           : PlayScript(session, view, play);
+    const int status = play.script.empty() ? (PlayInRealTime(engine, *window, *view, play.seconds, player.get()), 0)
+                                           : PlayScript(*session, *view, play);
     if (!play.screenshot.empty()) {
         try {
-            view.Screenshot(play.screenshot);
+            view->Screenshot(play.screenshot);
         } catch (const std::exception& e) {
             std::cerr << "kiko play: " << e.what() << '\n';
             return status != 0 ? status : 1;

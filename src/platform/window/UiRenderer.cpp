@@ -1,9 +1,9 @@
 #include "platform/window/UiRenderer.h"
 
 #include "platform/engine/Asset.h"
+#include "platform/window/Gl.h"
 #include "platform/window/Window.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
 

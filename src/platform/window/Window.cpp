@@ -1,16 +1,19 @@
 #include "platform/window/Window.h"
 
 #include "platform/engine/Log.h"
+#include "platform/window/Gl.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -90,33 +93,73 @@ std::optional<Image> ReadPicture(const std::filesystem::path& file, std::string&
     return image;
 }
 
+namespace {
+
+// The context the renderer asks for: OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2) in the page.
+void AskForContext() {
+#if defined(KIKO_GL_ES)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// Whether the context has the version asked for (a WebGL 2 context always has).
+bool HasContextVersion() {
+#if defined(KIKO_GL_ES)
+    return true;
+#else
+    return epoxy_gl_version() >= 33;
+#endif
+}
+
+}  // namespace
+
 Window::Window(const Settings& settings) {
+#if !defined(__EMSCRIPTEN__)  // the page is the display there
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland))
         throw WindowError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#endif
     // A click that focuses the window is a click in the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(fmt::format("no display: {}", SDL_GetError()));
     try {
         // When the display named cannot be opened, SDL falls back to drawing off screen, where
         // nobody would see the game; that counts as no display unless asked for.
+#if !defined(__EMSCRIPTEN__)
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
             throw WindowError(fmt::format("no display (cannot open the display {})", x11 && *x11 ? x11 : wayland));
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.width, settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+#endif
+        AskForContext();
+        int width = settings.width;
+        int height = settings.height;
+#if defined(__EMSCRIPTEN__)
+        // The page's canvas fills its window: the game takes its size, and follows it (resizable).
+        double cssWidth = 0;
+        double cssHeight = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+            cssWidth >= 1 && cssHeight >= 1) {
+            width = static_cast<int>(cssWidth);
+            height = static_cast<int>(cssHeight);
+        }
+#endif
+        m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (!m_window) throw WindowError(fmt::format("cannot open a window: {}", SDL_GetError()));
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) throw WindowError(fmt::format("no OpenGL 3.3 context: {}", SDL_GetError()));
-        if (epoxy_gl_version() < 33) throw WindowError("no OpenGL 3.3 context: the driver offers an older version");
+        if (!HasContextVersion()) throw WindowError("no OpenGL 3.3 context: the driver offers an older version");
         // Late swaps tear rather than wait a whole frame, where the driver allows it.
         if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
         if (!settings.vsync) SDL_GL_SetSwapInterval(0);
@@ -130,7 +173,7 @@ Window::Window(const Settings& settings) {
         BuildFonts({});
         ImGui::StyleColorsDark();
         ImGui_ImplSDL2_InitForOpenGL(m_window, m_context);
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        ImGui_ImplOpenGL3_Init(kShaderVersion);
     } catch (...) {
         Close();
         throw;

@@ -2,9 +2,9 @@
 
 #include "platform/window/WorldRenderer.h"
 
+#include "platform/window/Gl.h"
 #include "platform/window/ShapeMesh.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -31,8 +31,7 @@ const Vector3 kLight = glm::normalize(Vector3(0.55f, -1.0f, -0.25f));
 
 // ---- Shaders --------------------------------------------------------------------------------
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 out vec3 vWorld;
@@ -43,8 +42,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
+constexpr const char* kFragment = R"(in vec3 vWorld;
 out vec4 oColor;
 uniform vec4 uColor;
 uniform int uLit;
@@ -91,21 +89,18 @@ void main() {
 )";
 
 // The sun's depth map: only depth is written.
-constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
+constexpr const char* kShadowFragment = R"(void main() {}
 )";
 
 // The sky behind everything: one triangle over the screen, each pixel coloured by how high its
 // direction looks, from the haze at the horizon to a deeper blue overhead.
-constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProj;
+constexpr const char* kSkyVertex = R"(uniform mat4 uInverseViewProj;
 out vec4 vFar;
 void main() {
     vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -114,8 +109,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 vFar;
+constexpr const char* kSkyFragment = R"(in vec4 vFar;
 out vec4 oColor;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
@@ -127,8 +121,7 @@ void main() {
 )";
 
 // A particle: its place and its age as a share of its life (w); it shrinks a little and fades.
-constexpr const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec4 aParticle;
+constexpr const char* kPointVertex = R"(layout(location = 0) in vec4 aParticle;
 uniform mat4 uViewProj;
 uniform float uSize;
 out float vLife;
@@ -139,8 +132,7 @@ void main() {
 }
 )";
 
-constexpr const char* kPointFragment = R"(#version 330 core
-in float vLife;
+constexpr const char* kPointFragment = R"(in float vLife;
 out vec4 oColor;
 uniform vec4 uColor;
 void main() {
@@ -153,7 +145,8 @@ void main() {
 
 unsigned Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::array<const char*, 3> parts{kShaderVersion, kShaderPrecision, source};
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -223,7 +216,8 @@ WorldRenderer::WorldRenderer() {
 
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -234,7 +228,8 @@ WorldRenderer::WorldRenderer() {
     glGenFramebuffers(1, &m_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_uLight = glGetUniformLocation(m_program, "uLight");
@@ -411,7 +406,9 @@ void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_points.size() * sizeof(glm::vec4)), m_points.data(),
                  GL_STREAM_DRAW);
+#if !defined(KIKO_GL_ES)  // always on in ES
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
