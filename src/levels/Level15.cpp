@@ -48,6 +48,7 @@ void Level15::Describe(TypeInfo<Level15>& t) {
 void Level15::Awake() {
     Instance = this;
     m_agent = Wolf->Owner().GetComponent<NavMeshAgent>();
+    m_wolfAnimator = Wolf->Owner().GetComponent<Animator>();
     Win = false;
     Cam2->SetActive(true);
     Cam1->SetActive(false);
@@ -61,11 +62,19 @@ void Level15::Update() {
         agent->SetEnabled(true);
         agent->SetDestination(Wolf_Destination->Position());
         AudioManager::Instance->PlaySound(AudioManager::Instance->WolfHowl);
+        SetWolfWalking(true);
     } else if (agent->Enabled()) {
-        if (glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f) agent->Stop();
+        if (glm::distance(Wolf->Position(), Wolf_Destination->Position()) <= 1.0f) {
+            agent->Stop();
+            SetWolfWalking(false);
+        }
     } else {
         time -= Time::deltaTime();
     }
+}
+
+void Level15::SetWolfWalking(bool walking) {
+    if (Animator* animator = m_wolfAnimator.Get()) animator->SetBool("Walk", walking);
 }
 
 void Level15::Option1() {

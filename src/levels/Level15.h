@@ -4,6 +4,7 @@
 // (the countdown stands still while another camera is shown), then walks to its destination and
 // stops there: its navigation agent, disabled in the template, is enabled and sent off.
 
+#include "platform/anim/Animator.h"
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/VirtualCamera.h"
 #include "platform/engine/Behaviour.h"
@@ -51,7 +52,11 @@ public:
     void Option2();
 
 private:
+    /// Its animator (when it has one) prowls while it walks and stands growling once it stops.
+    void SetWolfWalking(bool walking);
+
     Ref<NavMeshAgent> m_agent;  // the wolf's
+    Ref<Animator> m_wolfAnimator;
 };
 
 }  // namespace kiko

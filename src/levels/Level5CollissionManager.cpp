@@ -34,6 +34,8 @@ void Level5CollissionManager::Reached() {
             Transform& heroine = levels::RequirePlayer().transform;
             const Vector3 own = heroine.EulerAngles();
             heroine.SetEulerAngles({own.x, level.FeedFish->transform.EulerAngles().y, own.z});
+            // She faces the water now, and so does the view: the throw and the splash are seen.
+            levels::CameraBehindPlayer();
             break;
         }
         case States::HuntFishes:

@@ -42,11 +42,17 @@ void StopBeacon(const GameObject& trigger) {
     if (auto* beacon = parent->Owner().GetComponent<ParticleSystem>()) beacon->Stop();
 }
 
-void LockCamera(bool locked) {
+namespace {
+ThirdPersonCamera& FollowCamera() {
     auto* camera = GamePlayManager::Instance->TPSCam2->GetComponent<ThirdPersonCamera>();
     if (!camera) throw MissingReference("TPSCam2 has no ThirdPersonCamera");
-    camera->lockCamera = locked;
+    return *camera;
 }
+}  // namespace
+
+void LockCamera(bool locked) { FollowCamera().lockCamera = locked; }
+
+void CameraBehindPlayer() { FollowCamera().Recentre(); }
 
 void EndLevel(const Ref<GameObject>& cutscene) {
     GamePlayManager& game = *GamePlayManager::Instance;

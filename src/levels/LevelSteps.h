@@ -32,6 +32,8 @@ void SetActive(std::initializer_list<Ref<GameObject>> objects, bool active);
 void StopBeacon(const GameObject& trigger);
 /// Locks or unlocks the follow camera on `TPSCam2`.
 void LockCamera(bool locked);
+/// Puts the follow camera on `TPSCam2` behind the heroine's back in the next frame.
+void CameraBehindPlayer();
 /// The usual last step of a level: the HUD, both third-person cameras and the heroine hidden,
 /// and the closing cutscene `cutscene` played.
 void EndLevel(const Ref<GameObject>& cutscene);

@@ -59,15 +59,20 @@ TEST_F(ChoiceLevels, TheWolfWaitsWhileAnotherCameraIsLiveThenWalksToItsDestinati
     Seconds(3);
     EXPECT_FLOAT_EQ(level.time, left);
     EXPECT_EQ(level.Wolf->Position(), start);
+    const Animator& gait = *level.Wolf->Owner().GetComponent<Animator>();
+    EXPECT_TRUE(gait.GetCurrentAnimatorStateInfo().IsName("Stand"));
     level.Cam2->SetActive(false);
     Seconds(left + 0.1);
     EXPECT_LE(level.time, 0);
     EXPECT_EQ(AudioManager::Instance->Sounds->clip, AudioManager::Instance->WolfHowl) << "it howls as it comes";
     EXPECT_TRUE(AudioManager::Instance->Sounds->IsPlaying());
+    Seconds(0.5);
+    EXPECT_TRUE(gait.GetCurrentAnimatorStateInfo().IsName("Walk")) << "it prowls while it walks";
     Seconds(10);
     const float gap = glm::distance(level.Wolf->Position(), level.Wolf_Destination->Position());
     EXPECT_LE(gap, 1.0f);
     EXPECT_GT(gap, 0.9f) << "it stops on arrival, within 1 m";
+    EXPECT_TRUE(gait.GetCurrentAnimatorStateInfo().IsName("Stand")) << "and stands there";
 }
 
 struct WolfCase {

@@ -11,6 +11,7 @@
 #include "levels/Level5.h"
 #include "levels/Level8.h"
 #include "levels/LevelSteps.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Button.h"
 #include "shared/GameConstants.h"
@@ -240,6 +241,7 @@ TEST_F(PetAndFish, TheFishLevelThrowsCatchesAndFeedsTheDogWithoutAnAdBreakAtHome
     EXPECT_TRUE(game.JoyStick->ActiveSelf());
     EXPECT_TRUE(game.Jump->ActiveSelf());
     EXPECT_TRUE(level.Fishes->ActiveSelf());
+    EXPECT_TRUE(InLevel("FoodOnWater/Splash").GetComponent<ParticleSystem>()->isPlaying()) << "the food splashes in";
     EXPECT_EQ(Objective(), "CATCH THE FISH NOW.");
 
     ASSERT_TRUE(WalkTo(InLevel("Destinations/FishingSpot")));

@@ -210,6 +210,8 @@ public:
     static void Describe(TypeInfo<ThirdPersonCamera>& t);
 
     void OnEnable() override { m_placed = false; }
+    /// Starts again behind her back in the next frame (after a script turned her).
+    void Recentre() { m_placed = false; }
     void LateUpdate() override;
 
 private:
