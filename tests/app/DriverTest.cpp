@@ -303,9 +303,13 @@ TEST(DriverCommands, AreTheFormsTheLanguagesTableLists) {
         }
     }
     std::set<std::string> read;
-    for (const auto& command : app::Driver::Commands())
-        for (const auto form : std::views::split(command.forms, std::string_view(" / ")))
-            read.emplace(std::string_view(form.begin(), form.end()));
+    // By hand: clang's tools do not take this library's split view of a string view.
+    for (const auto& command : app::Driver::Commands()) {
+        std::string_view forms = command.forms;
+        for (std::size_t at; (at = forms.find(" / ")) != std::string_view::npos; forms.remove_prefix(at + 3))
+            read.emplace(forms.substr(0, at));
+        read.emplace(forms);
+    }
     EXPECT_FALSE(documented.empty());
     std::vector<std::string> onlyDocumented, onlyRead;
     std::ranges::set_difference(documented, read, std::back_inserter(onlyDocumented));
