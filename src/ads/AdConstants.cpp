@@ -1,5 +1,7 @@
 #include "ads/AdConstants.h"
 
+#include "ads/AdsState.h"
+
 #include "ads/AdController.h"
 #include "platform/engine/AppStatics.h"
 
@@ -8,6 +10,8 @@
 #include "platform/engine/PrefsStore.h"
 
 namespace kiko {
+
+AdConstants::ProcessState AdConstants::processState;
 
 // Device-tiering defaults, used when neither the ad controller nor remote configuration gives a
 // text: two Android rules whose switches are all off, and the ad sets for low-end devices, for
@@ -68,13 +72,8 @@ void AdConstants::EnableGC() {
     GarbageCollector::Collect();
 }
 
-using A = AdConstants;
-KIKO_APP_STATICS(A::currentState, A::isInternetAvaialble, A::shouldShowRateMenu, A::isfirstTime, A::isLowEndDevice,
-                 A::limitAds, A::showBannerAd, A::showAdaptiveBannerAd, A::showNativeBannerAd, A::showStaticAd,
-                 A::showInterstitialAd, A::showRewardedAd, A::showRewardedInterstitialAd, A::showAppOpenAd,
-                 A::sawRewarded, A::sawCompleteRewardedAd, A::isRewardedAdClosed, A::isInternetWorking,
-                 A::isInternetBeingChecked, A::maxTryForInternet, A::curTryForInternet, A::IsAdWasShowing,
-                 A::isUiOverNgui, A::RC_ShowRewardedInterstitial, A::RC_PreCasheRewarded, A::SendLevelAnalytics,
-                 A::DisplayingRWInterstial, A::isInitialized, A::ShowAOAonGameStart, A::gcGivenBack);
+// Registered here, in the file every program that uses ads links, so that the whole folder's
+// state starts afresh with every engine.
+KIKO_AT_APP_START(&AdsState::Reset);
 
 }  // namespace kiko

@@ -3,11 +3,12 @@
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/AdTiers.h"
-#include "platform/engine/AppStatics.h"
 
 #include <fmt/format.h>
 
 namespace kiko {
+
+AppOpenAdManager::ProcessState AppOpenAdManager::processState;
 
 AppOpenAdManager& AppOpenAdManager::Instance() {
     if (!instance) instance = std::make_unique<AppOpenAdManager>();
@@ -77,9 +78,5 @@ void AppOpenAdManager::HandleAdFailedToPresentFullScreenContent(const ads::AdErr
 void AppOpenAdManager::HandlePaidEvent(const ads::AdValue& value) {
     Log::Info(fmt::format("Received paid event. (currency: {}, value: {}", value.currencyCode, value.valueMicros));
 }
-
-KIKO_APP_STATICS(AppOpenAdManager::ConfigOpenApp, AppOpenAdManager::ConfigResumeApp,
-                 AppOpenAdManager::ResumeFromAds, AppOpenAdManager::ControllerAdOnScreen);
-KIKO_AT_APP_START([] { AppOpenAdManager::instance.reset(); });
 
 }  // namespace kiko

@@ -2,10 +2,11 @@
 
 #include "ads/AdController.h"
 #include "ads/CrossPromotionDialog.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
+
+CrossPromoManager::ProcessState CrossPromoManager::processState;
 
 void CrossPromoManager::Describe(TypeInfo<CrossPromoManager>& t) {
     t.Field("crossPromos", &CrossPromoManager::crossPromos);
@@ -40,7 +41,5 @@ void CrossPromoManager::DestroyCrossPromotion() {
 }
 
 KIKO_COMPONENT(CrossPromoManager);
-
-KIKO_APP_STATICS(CrossPromoManager::seq_CrossPromo);
 
 }  // namespace kiko

@@ -1,9 +1,10 @@
 #include "ads/LoadAdsController.h"
 
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
+
+LoadAdsController::ProcessState LoadAdsController::processState;
 
 void LoadAdsController::Awake() {
     if (isSpawned || AdsPrefab.empty()) return;
@@ -12,7 +13,5 @@ void LoadAdsController::Awake() {
 }
 
 KIKO_COMPONENT(LoadAdsController);
-
-KIKO_APP_STATICS(LoadAdsController::isSpawned);
 
 }  // namespace kiko

@@ -4,7 +4,6 @@
 #include "ads/AdController.h"
 #include "ads/AdTiers.h"
 #include "ads/AppOpenAdManager.h"
-#include "platform/engine/AppStatics.h"
 
 #include <fmt/format.h>
 
@@ -133,7 +132,5 @@ void TierBasedAdManager::Callback_interstitialAdPaidEvent(const ads::AdValue& va
     Log::Info("[TierBasedAdManager] ------ PAID EVENT INTERSITIAL AD ------");
     AdController::PaidAnalytics("INTERSTITIAL", interstitialAd ? interstitialAd->GetResponseInfo() : std::nullopt, value);
 }
-
-KIKO_AT_APP_START([] { TierBasedAdManager::instance.reset(); });
 
 }  // namespace kiko
