@@ -1,17 +1,12 @@
 #include "ads/AdConstants.h"
 
-#include "ads/AdsState.h"
-
 #include "ads/AdController.h"
-#include "platform/engine/AppStatics.h"
 
 #include "platform/device/Device.h"
 #include "platform/device/GarbageCollector.h"
 #include "platform/engine/PrefsStore.h"
 
 namespace kiko {
-
-AdConstants::ProcessState AdConstants::processState;
 
 // Device-tiering defaults, used when neither the ad controller nor remote configuration gives a
 // text: two Android rules whose switches are all off, and the ad sets for low-end devices, for
@@ -71,9 +66,5 @@ void AdConstants::EnableGC() {
     GarbageCollector::SetGCMode(GarbageCollector::Mode::Enabled);
     GarbageCollector::Collect();
 }
-
-// Registered here, in the file every program that uses ads links, so that the whole folder's
-// state starts afresh with every engine.
-KIKO_AT_APP_START(&AdsState::Reset);
 
 }  // namespace kiko

@@ -8,8 +8,6 @@
 
 namespace kiko {
 
-AppOpenAdManager::ProcessState AppOpenAdManager::processState;
-
 AppOpenAdManager& AppOpenAdManager::Instance() {
     if (!instance) instance = std::make_unique<AppOpenAdManager>();
     return *instance;

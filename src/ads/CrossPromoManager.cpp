@@ -6,8 +6,6 @@
 
 namespace kiko {
 
-CrossPromoManager::ProcessState CrossPromoManager::processState;
-
 void CrossPromoManager::Describe(TypeInfo<CrossPromoManager>& t) {
     t.Field("crossPromos", &CrossPromoManager::crossPromos);
     t.Field("bannerAdObject", &CrossPromoManager::bannerAdObject);

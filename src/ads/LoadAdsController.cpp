@@ -4,8 +4,6 @@
 
 namespace kiko {
 
-LoadAdsController::ProcessState LoadAdsController::processState;
-
 void LoadAdsController::Awake() {
     if (isSpawned || AdsPrefab.empty()) return;
     Instantiate(Resources::Load(AdsPrefab));
