@@ -1,7 +1,6 @@
 #include "ads/AdConstants.h"
 
 #include "ads/AdController.h"
-#include "platform/engine/AppStatics.h"
 
 #include "platform/device/Device.h"
 #include "platform/device/GarbageCollector.h"
@@ -67,14 +66,5 @@ void AdConstants::EnableGC() {
     GarbageCollector::SetGCMode(GarbageCollector::Mode::Enabled);
     GarbageCollector::Collect();
 }
-
-using A = AdConstants;
-KIKO_APP_STATICS(A::currentState, A::isInternetAvaialble, A::shouldShowRateMenu, A::isfirstTime, A::isLowEndDevice,
-                 A::limitAds, A::showBannerAd, A::showAdaptiveBannerAd, A::showNativeBannerAd, A::showStaticAd,
-                 A::showInterstitialAd, A::showRewardedAd, A::showRewardedInterstitialAd, A::showAppOpenAd,
-                 A::sawRewarded, A::sawCompleteRewardedAd, A::isRewardedAdClosed, A::isInternetWorking,
-                 A::isInternetBeingChecked, A::maxTryForInternet, A::curTryForInternet, A::IsAdWasShowing,
-                 A::isUiOverNgui, A::RC_ShowRewardedInterstitial, A::RC_PreCasheRewarded, A::SendLevelAnalytics,
-                 A::DisplayingRWInterstial, A::isInitialized, A::ShowAOAonGameStart, A::gcGivenBack);
 
 }  // namespace kiko

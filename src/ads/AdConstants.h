@@ -42,41 +42,77 @@ struct AdConstants {
         ad_cancelRewarded = 12,
     };
 
-    static inline States currentState = States::OnGameOver;
-    /// The store id of another app of the same maker; not read by the plug-in.
-    static inline std::string packageName = "com.quon.kiko.adventures";
-    static inline bool isInternetAvaialble = false;
-    static inline bool shouldShowRateMenu = false;
-    static inline bool isfirstTime = true;
-    static inline bool isLowEndDevice = false;
-    static inline bool limitAds = false;
-    static inline bool showBannerAd = true;
-    static inline bool showAdaptiveBannerAd = true;
-    static inline bool showNativeBannerAd = true;
-    static inline bool showStaticAd = true;
-    static inline bool showInterstitialAd = true;
-    static inline bool showRewardedAd = true;
-    static inline bool showRewardedInterstitialAd = true;
-    static inline bool showAppOpenAd = true;
-    static inline bool sawRewarded = false;
-    static inline bool sawCompleteRewardedAd = false;
-    static inline bool isRewardedAdClosed = false;
-    static inline bool isInternetWorking = false;
-    static inline bool isInternetBeingChecked = false;
-    static inline int maxTryForInternet = 3;
-    static inline int curTryForInternet = 0;
-    static inline bool IsAdWasShowing = false;
-    static inline bool isUiOverNgui = false;
-    static inline bool RC_ShowRewardedInterstitial = true;
-    static inline bool RC_PreCasheRewarded = true;
-    static inline bool SendLevelAnalytics = false;
-    static inline bool DisplayingRWInterstial = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        States currentState = States::OnGameOver;
+        /// The store id of another app of the same maker; not read by the plug-in.
+        std::string packageName = "com.quon.kiko.adventures";
+        bool isInternetAvaialble = false;
+        bool shouldShowRateMenu = false;
+        bool isfirstTime = true;
+        bool isLowEndDevice = false;
+        bool limitAds = false;
+        bool showBannerAd = true;
+        bool showAdaptiveBannerAd = true;
+        bool showNativeBannerAd = true;
+        bool showStaticAd = true;
+        bool showInterstitialAd = true;
+        bool showRewardedAd = true;
+        bool showRewardedInterstitialAd = true;
+        bool showAppOpenAd = true;
+        bool sawRewarded = false;
+        bool sawCompleteRewardedAd = false;
+        bool isRewardedAdClosed = false;
+        bool isInternetWorking = false;
+        bool isInternetBeingChecked = false;
+        int maxTryForInternet = 3;
+        int curTryForInternet = 0;
+        bool IsAdWasShowing = false;
+        bool isUiOverNgui = false;
+        bool RC_ShowRewardedInterstitial = true;
+        bool RC_PreCasheRewarded = true;
+        bool SendLevelAnalytics = false;
+        bool DisplayingRWInterstial = false;
+        bool isInitialized = false;
+        bool ShowAOAonGameStart = true;
+        /// EnableGC ran: reclamation stays with the platform for the rest of the run.
+        bool gcGivenBack = false;
+    };
+    static ProcessState processState;
+    static inline States& currentState = processState.currentState;
+    static inline std::string& packageName = processState.packageName;
+    static inline bool& isInternetAvaialble = processState.isInternetAvaialble;
+    static inline bool& shouldShowRateMenu = processState.shouldShowRateMenu;
+    static inline bool& isfirstTime = processState.isfirstTime;
+    static inline bool& isLowEndDevice = processState.isLowEndDevice;
+    static inline bool& limitAds = processState.limitAds;
+    static inline bool& showBannerAd = processState.showBannerAd;
+    static inline bool& showAdaptiveBannerAd = processState.showAdaptiveBannerAd;
+    static inline bool& showNativeBannerAd = processState.showNativeBannerAd;
+    static inline bool& showStaticAd = processState.showStaticAd;
+    static inline bool& showInterstitialAd = processState.showInterstitialAd;
+    static inline bool& showRewardedAd = processState.showRewardedAd;
+    static inline bool& showRewardedInterstitialAd = processState.showRewardedInterstitialAd;
+    static inline bool& showAppOpenAd = processState.showAppOpenAd;
+    static inline bool& sawRewarded = processState.sawRewarded;
+    static inline bool& sawCompleteRewardedAd = processState.sawCompleteRewardedAd;
+    static inline bool& isRewardedAdClosed = processState.isRewardedAdClosed;
+    static inline bool& isInternetWorking = processState.isInternetWorking;
+    static inline bool& isInternetBeingChecked = processState.isInternetBeingChecked;
+    static inline int& maxTryForInternet = processState.maxTryForInternet;
+    static inline int& curTryForInternet = processState.curTryForInternet;
+    static inline bool& IsAdWasShowing = processState.IsAdWasShowing;
+    static inline bool& isUiOverNgui = processState.isUiOverNgui;
+    static inline bool& RC_ShowRewardedInterstitial = processState.RC_ShowRewardedInterstitial;
+    static inline bool& RC_PreCasheRewarded = processState.RC_PreCasheRewarded;
+    static inline bool& SendLevelAnalytics = processState.SendLevelAnalytics;
+    static inline bool& DisplayingRWInterstial = processState.DisplayingRWInterstial;
+    static inline bool& isInitialized = processState.isInitialized;
+    static inline bool& ShowAOAonGameStart = processState.ShowAOAonGameStart;
+    static inline bool& gcGivenBack = processState.gcGivenBack;
     static const std::string deviceSettingsdefaultJson;
     static const std::string lowEnddevicesDefaulJson;
-    static inline bool isInitialized = false;
-    static inline bool ShowAOAonGameStart = true;
-    /// EnableGC ran: reclamation stays with the platform for the rest of the run.
-    static inline bool gcGivenBack = false;
 
     /// True when "ADS_KEY" holds 1 (an absent key counts as 1).
     [[nodiscard]] static bool shouldDisplayAds();

@@ -9,7 +9,6 @@
 #include "ads/CrossPromoManager.h"
 #include "ads/InappReviewManager.h"
 #include "platform/device/Ping.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/sdk/ads/MobileAds.h"
 
 #include <utility>
@@ -220,25 +219,5 @@ void AdController::PaidAnalytics(const std::string& adString, const std::optiona
 }
 
 KIKO_COMPONENT(AdController);
-
-// The events' subscribers and the app ids belong to the run that set them.
-KIKO_AT_APP_START([] {
-    using C = AdController;
-    for (Event<>* e :
-         {&C::bannerLoadingFailedMethod, &C::bannerLoadingSuccessfulMethod, &C::adaptiveBannerLoadingFailedMethod,
-          &C::adaptiveBannerLoadingSuccessfulMethod, &C::nativeBannerLoadingFailedMethod, &C::nativeBannerShowMethod,
-          &C::staticAdLoadMethod, &C::staticAdLoadFailedMethod, &C::staticAdShowingMethod,
-          &C::staticAdShowingFailedMethod, &C::staticAdClosedMethod, &C::videoAdLoadMethod, &C::videoAdLoadFailedMethod,
-          &C::videoAdShowingMethod, &C::videoAdShowingFailedMethod, &C::videoAdClosedMethod, &C::gaveRewardMethod,
-          &C::rewardedAdLoadMethod, &C::rewardedAdLoadFailedMethod, &C::rewardedAdShowingMethod,
-          &C::rewardedAdShowingFailedMethod, &C::noRewardedVideoMethod, &C::cancelRewardedAdMethod,
-          &C::rewardedInterstitialAdLoadMethod, &C::rewardedInterstitialAdLoadFailedMethod,
-          &C::rewardedInterstitialAdShowingMethod, &C::rewardedInterstitialAdShowingFailedMethod,
-          &C::reviewDialogMethod, &C::crossPromotiongMethod})
-        e->Clear();
-    C::onFirebaseRemoteConfigSuccess.Clear();
-    C::androidID.clear();
-    C::iosId.clear();
-});
 
 }  // namespace kiko

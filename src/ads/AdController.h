@@ -325,8 +325,6 @@ private:
     Routine DecideForReward();
     Routine NoRewardNotice();
     [[nodiscard]] bool CanShowCrossPromotions() const;
-    void ResetRewardedTime() { Slot(AdType::REWARDED).lastClose = DateTime::Now(); }
-    void ResetRewardedInterstitialTime() { Slot(AdType::REWARDED_INTERSTITIAL).lastClose = DateTime::Now(); }
     [[nodiscard]] FullScreenSlot& Slot(AdType type) { return fullScreen.at(static_cast<std::size_t>(type)); }
     [[nodiscard]] bool isAdmobRWAdAvailable() const;
     [[nodiscard]] bool isAdmobRWInterstitialAdAvailable() const { return rewardedInterstitialAd != nullptr; }
@@ -345,29 +343,25 @@ private:
         return !view.IsLoaded() && !view.IsDestroyed() && !requesting;
     }
 
-    // Full-screen callbacks. The static, rewarded and rewarded-interstitial kinds share one of
-    // each but the close (the app-open ad's own callbacks differ from theirs); paid events are
-    // alike for every kind.
+    // Full-screen callbacks, one of each for every kind (the tier-based manager reports its
+    // interstitial's through them); what differs by kind is in its record (KindOf).
     void Callback_FullScreenAdLoaded(AdType type);
     void Callback_FullScreenAdLoadFailed(AdType type, const ads::AdError& error);
     void Callback_FullScreenAdShowing(AdType type);
     void Callback_FullScreenAdShowingFailed(AdType type, const ads::AdError& error);
+    void Callback_FullScreenAdClosed(AdType type);
     void Callback_FullScreenAdEarnedReward(AdType type, const ads::Reward& reward);
     void Callback_FullScreenAdPaidEvent(AdType type, const ads::AdValue& value);
-    void Callback_StaticAdClosed();
-    void Callback_RewardedAdClosed();
-    void Callback_RewardedInterstitialAdClosed();
     void RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::RewardedInterstitialAd> ad,
                                             const std::optional<ads::AdError>& error);
     void LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const std::optional<ads::AdError>& error);
-    void Callback_OpenAdLoaded();
-    void Callback_OpenAdLoadFailed(const ads::AdError& error);
-    void Callback_OpenAdAdShowing();
-    void Callback_OpenAdShowingFailed(const ads::AdError& error);
-    void Callback_OpenAdClosed();
-    /// Subscribes the shared callbacks of kind `type` to an interstitial or rewarded ad.
+    /// Subscribes the callbacks of kind `type` to an interstitial or rewarded ad.
     template <class Ad>
     void Subscribe(Ad& ad, AdType type);
+    /// The same for a rewarded interstitial or app-open ad, which report their presentation.
+    template <class Ad>
+    void SubscribePresentation(Ad& ad, AdType type);
+    friend class TierBasedAdManager;
     /// The ad object of kind `type` the controller holds, if any.
     [[nodiscard]] std::shared_ptr<ads::FullScreenAd> HeldAd(AdType type) const;
 

@@ -9,6 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <type_traits>
+
 namespace kiko {
 
 namespace {
@@ -110,7 +113,6 @@ void AdController::RequestAndLoadStaticlAd() {
     if (staticAd) staticAd->Destroy();
     staticAd = std::make_shared<ads::InterstitialAd>(ANDROID_Static);
     Subscribe(*staticAd, AdType::STATIC);
-    staticAd->OnAdClosed = Bind(&AdController::Callback_StaticAdClosed);
     isStaticAdBeingRequested = true;
     staticAd->LoadAd(CreateAdRequest());
 }
@@ -127,8 +129,6 @@ void AdController::RequestAndLoadRewardedAd() {
     // The previous ad goes with its last holder (a reward decision may still wait for it).
     rewardedAd = std::make_shared<ads::RewardedAd>(ANDROID_Rewarded);
     Subscribe(*rewardedAd, AdType::REWARDED);
-    rewardedAd->OnAdClosed = Bind(&AdController::Callback_RewardedAdClosed);
-    rewardedAd->OnUserEarnedReward = Bind(&AdController::Callback_FullScreenAdEarnedReward, AdType::REWARDED);
     isRewardedAdBeingRequested = true;
     rewardedAd->LoadAd(CreateAdRequest());
 }
@@ -169,22 +169,17 @@ void AdController::RewardedInterstitialAdLoadCallback(std::shared_ptr<ads::Rewar
     if (rewardedInterstitialAd && rewardedInterstitialAd != ad) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd = std::move(ad);
     Callback_FullScreenAdLoaded(AdType::REWARDED_INTERSTITIAL);
-    constexpr AdType kind = AdType::REWARDED_INTERSTITIAL;
-    rewardedInterstitialAd->OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_FullScreenAdShowing, kind);
-    rewardedInterstitialAd->OnAdFailedToPresentFullScreenContent =
-        Bind(&AdController::Callback_FullScreenAdShowingFailed, kind);
-    rewardedInterstitialAd->OnAdDidDismissFullScreenContent = Bind(&AdController::Callback_RewardedInterstitialAdClosed);
-    if (sendAdPaidEvents) rewardedInterstitialAd->OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, kind);
+    SubscribePresentation(*rewardedInterstitialAd, AdType::REWARDED_INTERSTITIAL);
 }
 
 void AdController::LoadOpenAdCallBack(std::shared_ptr<ads::AppOpenAd> ad, const std::optional<ads::AdError>& error) {
     if (error) {
-        Callback_OpenAdLoadFailed(*error);
+        Callback_FullScreenAdLoadFailed(AdType::OPEN_AD, *error);
         return;
     }
     if (openAd && openAd != ad) openAd->Destroy();
     openAd = std::move(ad);
-    Callback_OpenAdLoaded();
+    Callback_FullScreenAdLoaded(AdType::OPEN_AD);
 }
 
 // ---- Shows
@@ -274,10 +269,7 @@ void AdController::ShowRewardedInterstitialAd() {
 void AdController::ShowAdIfAvailable() {
     if (IsAdAvailable() && !AdConstants::IsAdWasShowing && !isOpenAdBeingRequested) {
         isOpenAdBeingRequested = true;
-        openAd->OnAdDidDismissFullScreenContent = Bind(&AdController::Callback_OpenAdClosed);
-        openAd->OnAdFailedToPresentFullScreenContent = Bind(&AdController::Callback_OpenAdShowingFailed);
-        openAd->OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_OpenAdAdShowing);
-        if (sendAdPaidEvents) openAd->OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, AdType::OPEN_AD);
+        SubscribePresentation(*openAd, AdType::OPEN_AD);
         openAd->Show();
         return;
     }
@@ -315,58 +307,58 @@ void AdController::DestroyInterstitialAd() {
 namespace {
 
 using AnalysisState = AdConstants::AdsAnalysisState;
+using C = AdController;
 
-/// What the callbacks of a full-screen kind log, report and raise.
+/// What the callbacks of a full-screen kind log, report and raise. A null log line or raiser is
+/// none: the tier-based manager logs its interstitial's lines itself, with the tier.
 struct FullScreenKind {
     AnalysisState analytics;
-    void (AdController::*loaded)();
-    void (AdController::*loadFailed)();
-    void (AdController::*showing)();
-    void (AdController::*showingFailed)();
+    /// Our ad over the game: it mutes the music, hides the banner and holds requests while it is up.
+    /// The controller's own app-open ad does none of this.
+    bool coversGame;
+    void (C::*loaded)();
+    void (C::*loadFailed)();
+    void (C::*showing)();
+    void (C::*showingFailed)();
+    void (C::*closed)();
     const char* loadedLog;
     const char* loadFailedLog;
     const char* showingLog;
     const char* showingFailedLog;
-    const char* watchedLog;  // rewarded kinds
+    const char* closedLog;
+    const char* watchedLog;
+    const char* paidLog;
 };
 
-/// The kinds the controller loads itself, by AdType.
-const FullScreenKind& KindOf(AdController::AdType type) {
-    using C = AdController;
-    static const FullScreenKind kStatic{AnalysisState::ad_static, &C::StaticAdLoaded, &C::StaticAdLoadFailed,
-                                        &C::StaticAdShowing, &C::StaticAdShowingFailed,
-                                        "------ STATIC AD LOADED -------", "(------  LOAD FAILED STATIC AD ------",
-                                        "(------ SHOWING STATIC AD ------", "(------ SHOWING FAILED STATIC AD ------",
-                                        ""};
-    static const FullScreenKind kRewarded{
-        AnalysisState::ad_rewarded, &C::RewardedAdLoaded, &C::RewardedAdLoadFailed, &C::RewardedAdShowing,
-        &C::RewardedAdShowingFailed, "(------ REWARDED AD LOADED ------", "(------ LOAD FAILED REWARDED AD ------",
-        "(------ SHOWING REWARDED AD ------", "(------ SHOWING FAILED REWARDED AD ------",
-        "------ WATCHED REWARDED AD ------"};
-    static const FullScreenKind kRewardedInterstitial{AnalysisState::ad_rewarded_interstitial,
-                                                      &C::RewardedInterstitialAdLoaded,
-                                                      &C::RewardedInterstitialAdLoadFailed,
-                                                      &C::RewardedInterstitialAdShowing,
-                                                      &C::RewardedInterstitialAdShowingFailed,
-                                                      "(------ REWARDED INTERSTITIAL AD LOADED ------",
-                                                      "(------ LOAD FAILED REWARDED INTERSTITIAL AD ------",
-                                                      "(------ SHOWING REWARDED INTERSTITIAL AD ------",
-                                                      "(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------",
-                                                      "------ WATCHED REWARDED INTERSTITIAL AD ------"};
-    return type == C::AdType::REWARDED                ? kRewarded
-           : type == C::AdType::REWARDED_INTERSTITIAL ? kRewardedInterstitial
-                                                      : kStatic;
-}
+/// By AdType.
+const std::array<FullScreenKind, 5> kKinds{{
+    {AnalysisState::ad_static, true, &C::StaticAdLoaded, &C::StaticAdLoadFailed, &C::StaticAdShowing,
+     &C::StaticAdShowingFailed, &C::StaticAdClosed, "------ STATIC AD LOADED -------",
+     "(------  LOAD FAILED STATIC AD ------", "(------ SHOWING STATIC AD ------",
+     "(------ SHOWING FAILED STATIC AD ------", "(------ CLOSED STATIC AD ------", nullptr,
+     "(------ PAID EVENT STATIC AD ------"},
+    {AnalysisState::ad_interstitial, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr},
+    {AnalysisState::ad_rewarded, true, &C::RewardedAdLoaded, &C::RewardedAdLoadFailed, &C::RewardedAdShowing,
+     &C::RewardedAdShowingFailed, nullptr, "(------ REWARDED AD LOADED ------",
+     "(------ LOAD FAILED REWARDED AD ------", "(------ SHOWING REWARDED AD ------",
+     "(------ SHOWING FAILED REWARDED AD ------", "(------ CLOSED REWARDED AD ------",
+     "------ WATCHED REWARDED AD ------", "(------ PAID EVENT REWARDED AD ------"},
+    {AnalysisState::ad_rewarded_interstitial, true, &C::RewardedInterstitialAdLoaded,
+     &C::RewardedInterstitialAdLoadFailed, &C::RewardedInterstitialAdShowing, &C::RewardedInterstitialAdShowingFailed,
+     nullptr, "(------ REWARDED INTERSTITIAL AD LOADED ------", "(------ LOAD FAILED REWARDED INTERSTITIAL AD ------",
+     "(------ SHOWING REWARDED INTERSTITIAL AD ------", "(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------",
+     "(------ CLOSED REWARDED INTERSTITIAL AD ------", "------ WATCHED REWARDED INTERSTITIAL AD ------",
+     "(------ PAID EVENT REWARDED INTERSTITIAL AD ------"},
+    {AnalysisState::ad_app_open, false, nullptr, nullptr, nullptr, nullptr, nullptr, "------ OPEN AD LOADED -------",
+     "------ LOAD FAILED OPEN AD -------", "------ SHOWING OPEN AD -------", "------ SHOWING FAILED OPEN AD -------",
+     "------ CLOSED OPEN AD -------", nullptr, "------ PAID EVENT OPEN AD -------"},
+}};
 
-const char* PaidLog(AdController::AdType type) {
-    switch (type) {
-        case AdController::AdType::STATIC: return "(------ PAID EVENT STATIC AD ------";
-        case AdController::AdType::INTERSTITIAL: break;  // the tier-based manager reports its own
-        case AdController::AdType::REWARDED: return "(------ PAID EVENT REWARDED AD ------";
-        case AdController::AdType::REWARDED_INTERSTITIAL: return "(------ PAID EVENT REWARDED INTERSTITIAL AD ------";
-        case AdController::AdType::OPEN_AD: return "------ PAID EVENT OPEN AD -------";
-    }
-    return "";
+const FullScreenKind& KindOf(AdController::AdType type) { return kKinds.at(static_cast<std::size_t>(type)); }
+
+void LogIf(const char* line) {
+    if (line) Log::Info(line);
 }
 
 }  // namespace
@@ -377,6 +369,17 @@ void AdController::Subscribe(Ad& ad, AdType type) {
     ad.OnAdFailedToLoad = Bind(&AdController::Callback_FullScreenAdLoadFailed, type);
     ad.OnAdOpening = Bind(&AdController::Callback_FullScreenAdShowing, type);
     ad.OnAdFailedToShow = Bind(&AdController::Callback_FullScreenAdShowingFailed, type);
+    ad.OnAdClosed = Bind(&AdController::Callback_FullScreenAdClosed, type);
+    if constexpr (std::is_same_v<Ad, ads::RewardedAd>)
+        ad.OnUserEarnedReward = Bind(&AdController::Callback_FullScreenAdEarnedReward, type);
+    if (sendAdPaidEvents) ad.OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, type);
+}
+
+template <class Ad>
+void AdController::SubscribePresentation(Ad& ad, AdType type) {
+    ad.OnAdDidPresentFullScreenContent = Bind(&AdController::Callback_FullScreenAdShowing, type);
+    ad.OnAdFailedToPresentFullScreenContent = Bind(&AdController::Callback_FullScreenAdShowingFailed, type);
+    ad.OnAdDidDismissFullScreenContent = Bind(&AdController::Callback_FullScreenAdClosed, type);
     if (sendAdPaidEvents) ad.OnPaidEvent = Bind(&AdController::Callback_FullScreenAdPaidEvent, type);
 }
 
@@ -391,19 +394,22 @@ std::shared_ptr<ads::FullScreenAd> AdController::HeldAd(AdType type) const {
     return nullptr;
 }
 
+// The app-open kind's request flag stands for its show, not its load: loads leave it alone.
+
 void AdController::Callback_FullScreenAdLoaded(AdType type) {
     const FullScreenKind& kind = KindOf(type);
-    Log::Info(kind.loadedLog);
-    Slot(type).requesting = false;
+    LogIf(kind.loadedLog);
+    if (type != AdType::OPEN_AD) Slot(type).requesting = false;
     if (type == AdType::REWARDED) m_rewardedRequestWaiting = false;
-    (this->*kind.loaded)();
+    if (type == AdType::OPEN_AD) appOpenExpireTime = DateTime::Now() + APPOPEN_TIMEOUT;
+    if (kind.loaded) (this->*kind.loaded)();
 }
 
 void AdController::Callback_FullScreenAdLoadFailed(AdType type, const ads::AdError& /*error*/) {
     const FullScreenKind& kind = KindOf(type);
-    Log::Info(kind.loadFailedLog);
-    Slot(type).requesting = false;
-    (this->*kind.loadFailed)();
+    LogIf(kind.loadFailedLog);
+    if (type != AdType::OPEN_AD) Slot(type).requesting = false;
+    if (kind.loadFailed) (this->*kind.loadFailed)();
     if (type == AdType::REWARDED && m_rewardedRequestWaiting) {
         m_rewardedRequestWaiting = false;
         isNoRewardedCalled = false;
@@ -413,34 +419,79 @@ void AdController::Callback_FullScreenAdLoadFailed(AdType type, const ads::AdErr
 
 void AdController::Callback_FullScreenAdShowing(AdType type) {
     const FullScreenKind& kind = KindOf(type);
-    StartRoutine(TurnOfSounds());
     Analytics(kind.analytics);
-    if (bannerView) bannerView->Hide();
-    Log::Info(kind.showingLog);
+    if (kind.coversGame) {
+        StartRoutine(TurnOfSounds());
+        if (bannerView) bannerView->Hide();
+        Slot(type).requesting = false;
+    }
+    LogIf(kind.showingLog);
     if (type == AdType::REWARDED_INTERSTITIAL) {
         AppOpenAdManager::ResumeFromAds = true;
         AppOpenAdManager::ControllerAdOnScreen = true;
     }
-    Slot(type).requesting = false;
-    (this->*kind.showing)();
+    if (kind.showing) (this->*kind.showing)();
 }
 
 void AdController::Callback_FullScreenAdShowingFailed(AdType type, const ads::AdError& /*error*/) {
     const FullScreenKind& kind = KindOf(type);
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info(kind.showingFailedLog);
+    if (kind.coversGame) {
+        FullScreenAdEnded();
+        Invoke("DisplayBannerAd", 0.5);
+    }
+    LogIf(kind.showingFailedLog);
     Slot(type).requesting = false;
     if (IsRewardedKind(type)) {
         isNoRewardedCalled = false;
         showNoRewardedAdDialog();
     }
     if (type == AdType::REWARDED_INTERSTITIAL) rewardedInterstitialAd = nullptr;
-    (this->*kind.showingFailed)();
+    if (kind.showingFailed) (this->*kind.showingFailed)();
+}
+
+void AdController::Callback_FullScreenAdClosed(AdType type) {
+    const FullScreenKind& kind = KindOf(type);
+    if (kind.coversGame) {
+        FullScreenAdEnded();
+        Invoke("DisplayBannerAd", 0.5);
+        Slot(type).lastClose = DateTime::Now();
+    }
+    LogIf(kind.closedLog);
+    switch (type) {
+        case AdType::STATIC:
+            isStaticAdBeingRequested = false;
+            AdConstants::IsAdWasShowing = true;
+            LoadAd(AdType::STATIC);
+            break;
+        case AdType::INTERSTITIAL:
+            AdConstants::IsAdWasShowing = true;
+            interstitialAd = nullptr;
+            break;
+        case AdType::REWARDED:
+            isRewardedAdBeingRequested = false;
+            m_deciding = rewardedAd;
+            if (AdConstants::RC_PreCasheRewarded) LoadAd(AdType::REWARDED);
+            StartRoutine(DecideForReward());
+            break;
+        case AdType::REWARDED_INTERSTITIAL:
+            AdConstants::IsAdWasShowing = true;
+            m_deciding = rewardedInterstitialAd;
+            StartRoutine(DecideForReward());
+            rewardedInterstitialAd = nullptr;
+            if (AdConstants::RC_PreCasheRewarded) LoadAd(AdType::REWARDED_INTERSTITIAL);
+            break;
+        case AdType::OPEN_AD:
+            isOpenAdBeingRequested = false;
+            AdConstants::IsAdWasShowing = false;
+            RequestAndLoadOpenAd();
+            break;
+    }
+    if (kind.closed) (this->*kind.closed)();
+    if (kind.coversGame) StartRoutine(CheckSounds());
 }
 
 void AdController::Callback_FullScreenAdEarnedReward(AdType type, const ads::Reward& /*reward*/) {
-    Log::Info(KindOf(type).watchedLog);
+    LogIf(KindOf(type).watchedLog);
     AdConstants::sawRewarded = true;
     AdConstants::sawCompleteRewardedAd = true;
 }
@@ -448,68 +499,7 @@ void AdController::Callback_FullScreenAdEarnedReward(AdType type, const ads::Rew
 void AdController::Callback_FullScreenAdPaidEvent(AdType type, const ads::AdValue& value) {
     const std::shared_ptr<ads::FullScreenAd> ad = HeldAd(type);
     PaidAnalytics(std::string(EnumName(type)), ad ? ad->GetResponseInfo() : std::nullopt, value);
-    Log::Info(PaidLog(type));
-}
-
-void AdController::Callback_StaticAdClosed() {
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ CLOSED STATIC AD ------");
-    isStaticAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    ResetStaticTime();
-    LoadAd(AdType::STATIC);
-    StaticAdClosed();
-    StartRoutine(CheckSounds());
-}
-
-void AdController::Callback_RewardedAdClosed() {
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ CLOSED REWARDED AD ------");
-    isRewardedAdBeingRequested = false;
-    m_deciding = rewardedAd;
-    if (AdConstants::RC_PreCasheRewarded) LoadAd(AdType::REWARDED);
-    ResetRewardedTime();
-    StartRoutine(DecideForReward());
-    StartRoutine(CheckSounds());
-}
-
-void AdController::Callback_RewardedInterstitialAdClosed() {
-    FullScreenAdEnded();
-    Invoke("DisplayBannerAd", 0.5);
-    Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
-    AdConstants::IsAdWasShowing = true;
-    m_deciding = rewardedInterstitialAd;
-    StartRoutine(DecideForReward());
-    ResetRewardedInterstitialTime();
-    rewardedInterstitialAd = nullptr;
-    if (AdConstants::RC_PreCasheRewarded) LoadAd(AdType::REWARDED_INTERSTITIAL);
-    StartRoutine(CheckSounds());
-}
-
-void AdController::Callback_OpenAdLoaded() {
-    Log::Info("------ OPEN AD LOADED -------");
-    appOpenExpireTime = DateTime::Now() + APPOPEN_TIMEOUT;
-}
-
-void AdController::Callback_OpenAdLoadFailed(const ads::AdError& /*error*/) { Log::Info("------ LOAD FAILED OPEN AD -------"); }
-
-void AdController::Callback_OpenAdAdShowing() {
-    Analytics(AdConstants::AdsAnalysisState::ad_app_open);
-    Log::Info("------ SHOWING OPEN AD -------");
-}
-
-void AdController::Callback_OpenAdShowingFailed(const ads::AdError& /*error*/) {
-    Log::Info("------ SHOWING FAILED OPEN AD -------");
-    isOpenAdBeingRequested = false;
-}
-
-void AdController::Callback_OpenAdClosed() {
-    Log::Info("------ CLOSED OPEN AD -------");
-    isOpenAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = false;
-    RequestAndLoadOpenAd();
+    LogIf(KindOf(type).paidLog);
 }
 
 }  // namespace kiko

@@ -3,7 +3,6 @@
 #include "ads/AdConstants.h"
 #include "ads/AdController.h"
 #include "ads/AdTiers.h"
-#include "platform/engine/AppStatics.h"
 
 #include <fmt/format.h>
 
@@ -77,9 +76,5 @@ void AppOpenAdManager::HandleAdFailedToPresentFullScreenContent(const ads::AdErr
 void AppOpenAdManager::HandlePaidEvent(const ads::AdValue& value) {
     Log::Info(fmt::format("Received paid event. (currency: {}, value: {}", value.currencyCode, value.valueMicros));
 }
-
-KIKO_APP_STATICS(AppOpenAdManager::ConfigOpenApp, AppOpenAdManager::ConfigResumeApp,
-                 AppOpenAdManager::ResumeFromAds, AppOpenAdManager::ControllerAdOnScreen);
-KIKO_AT_APP_START([] { AppOpenAdManager::instance.reset(); });
 
 }  // namespace kiko

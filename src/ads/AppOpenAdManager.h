@@ -29,15 +29,24 @@ public:
     bool isShowingAd = false;
     /// The start-up ad has been shown.
     bool showFirstOpen = false;
-    /// Show the first loaded ad at start-up.
-    static inline bool ConfigOpenApp = true;
-    /// Show an ad when the app is resumed.
-    static inline bool ConfigResumeApp = true;
-    /// The next resume comes back from a full-screen ad of the ad controller: it shows no app-open ad.
-    static inline bool ResumeFromAds = false;
-    /// A full-screen ad of the ad controller is up, from its show to its close (or failed show):
-    /// every resume meanwhile (a return from the store, the ad's own close) keeps ResumeFromAds set.
-    static inline bool ControllerAdOnScreen = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// Show the first loaded ad at start-up.
+        bool ConfigOpenApp = true;
+        /// Show an ad when the app is resumed.
+        bool ConfigResumeApp = true;
+        /// The next resume comes back from a full-screen ad of the ad controller: it shows no app-open ad.
+        bool ResumeFromAds = false;
+        /// A full-screen ad of the ad controller is up, from its show to its close (or failed show):
+        /// every resume meanwhile (a return from the store, the ad's own close) keeps ResumeFromAds set.
+        bool ControllerAdOnScreen = false;
+    };
+    static ProcessState processState;
+    static inline bool& ConfigOpenApp = processState.ConfigOpenApp;
+    static inline bool& ConfigResumeApp = processState.ConfigResumeApp;
+    static inline bool& ResumeFromAds = processState.ResumeFromAds;
+    static inline bool& ControllerAdOnScreen = processState.ControllerAdOnScreen;
     /// The controller's full-screen ad is gone; its callbacks reach the game after the resume that
     /// its close caused, so no resume is left to clear ResumeFromAds.
     static void ControllerAdEnded() {

@@ -2,7 +2,6 @@
 
 #include "ads/AdConstants.h"
 #include "platform/device/WebRequest.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/DataCheck.h"
 
@@ -75,8 +74,6 @@ void ConnectionManager::Answer(const CompleteMethod& completeMethod, ConnectionR
 }
 
 KIKO_COMPONENT(ConnectionManager);
-// The listeners belong to the run that subscribed them.
-KIKO_AT_APP_START([] { ConnectionManager::answered.Clear(); });
 KIKO_DATA_FILE("Resources/WebsiteSettingsData", CheckRecordFile<WebsiteSettings>);
 
 }  // namespace kiko::QuonInternetAvailability

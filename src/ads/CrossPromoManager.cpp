@@ -2,7 +2,6 @@
 
 #include "ads/AdController.h"
 #include "ads/CrossPromotionDialog.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -40,7 +39,5 @@ void CrossPromoManager::DestroyCrossPromotion() {
 }
 
 KIKO_COMPONENT(CrossPromoManager);
-
-KIKO_APP_STATICS(CrossPromoManager::seq_CrossPromo);
 
 }  // namespace kiko

@@ -18,8 +18,14 @@ public:
     static inline Ref<CrossPromoManager> instance;
     /// The cards, in the order they take turns (set in the controller's template).
     std::vector<Asset<CrossPromoCreater>> crossPromos;
-    /// Index of the next card; kept for the whole process.
-    static inline int seq_CrossPromo = 0;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// Index of the next card; kept for the whole process.
+        int seq_CrossPromo = 0;
+    };
+    static ProcessState processState;
+    static inline int& seq_CrossPromo = processState.seq_CrossPromo;
     /// Not used by the controller.
     Ref<GameObject> bannerAdObject, nativeAdObject;
     /// The open dialog's object; empty while none is open.

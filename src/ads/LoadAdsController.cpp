@@ -1,6 +1,5 @@
 #include "ads/LoadAdsController.h"
 
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/Engine.h"
 
 namespace kiko {
@@ -12,7 +11,5 @@ void LoadAdsController::Awake() {
 }
 
 KIKO_COMPONENT(LoadAdsController);
-
-KIKO_APP_STATICS(LoadAdsController::isSpawned);
 
 }  // namespace kiko

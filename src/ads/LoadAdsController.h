@@ -12,8 +12,14 @@ class LoadAdsController : public Behaviour {
 public:
     /// Resource path of the template with the ad controller and its companions; "" creates none.
     std::string AdsPrefab;
-    /// The template has been instantiated in this process.
-    static inline bool isSpawned = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// The template has been instantiated in this process.
+        bool isSpawned = false;
+    };
+    static ProcessState processState;
+    static inline bool& isSpawned = processState.isSpawned;
 
     static void Describe(TypeInfo<LoadAdsController>& t) { t.Field("AdsPrefab", &LoadAdsController::AdsPrefab); }
 

@@ -4,7 +4,6 @@
 #include "ads/AdController.h"
 #include "ads/AdTiers.h"
 #include "ads/AppOpenAdManager.h"
-#include "platform/engine/AppStatics.h"
 
 #include <fmt/format.h>
 
@@ -18,11 +17,6 @@ TierBasedAdManager& TierBasedAdManager::Instance() {
 std::string TierBasedAdManager::GetCurrentAdID() const { return AdTiers::IdOf(tierIndex, ID_TIER_1, ID_TIER_2, ID_TIER_3); }
 
 bool TierBasedAdManager::IsAdAvailable() const { return interstitialAd && AdTiers::IsFresh(loadTime); }
-
-void TierBasedAdManager::AdEnded() {
-    if (AdController* controller = AdController::instance.Get()) controller->FullScreenAdEnded();
-    else AppOpenAdManager::ControllerAdEnded();
-}
 
 void TierBasedAdManager::Reload() {
     std::shared_ptr<ads::InterstitialAd> ad = LoadInterstitialAd();
@@ -100,36 +94,36 @@ void TierBasedAdManager::Callback_interstitialAdLoadFailed(const ads::AdError& e
     if (AdTiers::Next(tierIndex)) Reload();
 }
 
+// What the shown ad does to the game (music, banner, the ad on screen) is the controller's, as
+// for its other kinds; the tiers are the manager's.
+
 void TierBasedAdManager::Callback_interstitialAdShowing() {
     Log::Info(fmt::format("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD SUCCESSFULL: Tier{}- ID:{} ------",
                           tierIndex, GetCurrentAdID()));
-    AdController* controller = AdController::instance.Get();
-    if (controller) controller->StartRoutine(controller->TurnOfSounds());
-    AdController::Analytics(AdConstants::AdsAnalysisState::ad_interstitial);
-    if (controller && controller->bannerView) controller->bannerView->Hide();
+    if (AdController* controller = AdController::instance.Get())
+        controller->Callback_FullScreenAdShowing(AdController::AdType::INTERSTITIAL);
+    else AdController::Analytics(AdConstants::AdsAnalysisState::ad_interstitial);
     isAdBeingRequested = false;
 }
 
-void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError& /*error*/) {
-    AdEnded();
+void TierBasedAdManager::Callback_interstitialAdShowingFailed(const ads::AdError& error) {
     Log::Info("[TierBasedAdManager] ------ SHOWING INTERSITIAL AD FAILED ------");
-    if (AdController* controller = AdController::instance.Get()) controller->Invoke("DisplayBannerAd", 0.5);
+    if (AdController* controller = AdController::instance.Get())
+        controller->Callback_FullScreenAdShowingFailed(AdController::AdType::INTERSTITIAL, error);
+    else AppOpenAdManager::ControllerAdEnded();
     isAdBeingRequested = false;
     isShowingAd = false;
 }
 
 void TierBasedAdManager::Callback_interstitialAdClosed() {
-    AdEnded();
     Log::Info("[TierBasedAdManager] ------ INTERSITIAL AD CLOSED ------");
-    AdController* controller = AdController::instance.Get();
-    if (controller) controller->Invoke("DisplayBannerAd", 0.5);
+    if (AdController* controller = AdController::instance.Get())
+        controller->Callback_FullScreenAdClosed(AdController::AdType::INTERSTITIAL);
+    else AppOpenAdManager::ControllerAdEnded();
     isAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
-    if (controller) controller->ResetInterstitialTime();
     interstitialAd = nullptr;
-    if (controller) controller->interstitialAd = nullptr;
     isShowingAd = false;
-    if (controller) controller->StartRoutine(controller->CheckSounds());
     tierIndex = 1;
     LoadInterstitialAd();
 }
@@ -138,7 +132,5 @@ void TierBasedAdManager::Callback_interstitialAdPaidEvent(const ads::AdValue& va
     Log::Info("[TierBasedAdManager] ------ PAID EVENT INTERSITIAL AD ------");
     AdController::PaidAnalytics("INTERSTITIAL", interstitialAd ? interstitialAd->GetResponseInfo() : std::nullopt, value);
 }
-
-KIKO_AT_APP_START([] { TierBasedAdManager::instance.reset(); });
 
 }  // namespace kiko

@@ -45,8 +45,6 @@ private:
     [[nodiscard]] static ads::AdRequest CreateAdRequest() { return {}; }
     /// Requests the current tier into the manager and the controller alike (none when refused).
     void Reload();
-    /// The ad shown is gone: the controller serves requests again.
-    static void AdEnded();
 
     void Callback_interstitialAdLoaded();
     void Callback_interstitialAdLoadFailed(const ads::AdError& error);

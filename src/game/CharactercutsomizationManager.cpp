@@ -6,7 +6,6 @@
 #include "game/MainMenumanager.h"
 #include "game/MenuManager.h"
 #include "game/PluginCallBackTest.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/engine/PrefsStore.h"
 #include "shared/GameConstants.h"
 
@@ -203,8 +202,6 @@ void CharactercutsomizationManager::BackButton() {
 }
 
 KIKO_COMPONENT(CharactercutsomizationManager);
-
-KIKO_APP_STATICS(CharactercutsomizationManager::FromCustomization);
 
 // The open menu takes every reward; it counts one only for the character whose button asked.
 KIKO_REWARDED_FEATURE(Customization, {[] { return static_cast<bool>(CharactercutsomizationManager::Instance); },

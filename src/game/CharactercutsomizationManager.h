@@ -44,8 +44,14 @@ public:
     /// An ad for the card `RewardedId` is pending; the reward router calls RewardedCallBack.
     bool CustomizationRewardedAds = false;
     int RewardedId = 0;
-    /// The store was opened from here, so that closing it comes back.
-    static inline bool FromCustomization = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// The store was opened from here, so that closing it comes back.
+        bool FromCustomization = false;
+    };
+    static ProcessState processState;
+    static inline bool& FromCustomization = processState.FromCustomization;
     static inline Ref<CharactercutsomizationManager> Instance;
     Ref<CharacterCustiomizationListener> Listener;
     Ref<GameObject> NextButton;

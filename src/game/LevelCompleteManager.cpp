@@ -6,7 +6,6 @@
 #include "game/CharactercutsomizationManager.h"
 #include "game/MenuManager.h"
 #include "game/PluginCallBackTest.h"
-#include "platform/engine/AppStatics.h"
 #include "shared/GameConstants.h"
 #include "shared/LevelCatalogue.h"
 
@@ -218,9 +217,6 @@ void LevelCompleteManager::Level9Completed() {
 }
 
 KIKO_COMPONENT(LevelCompleteManager);
-
-KIKO_APP_STATICS(LevelCompleteManager::LevelCompleted, LevelCompleteManager::Multiplier,
-                 LevelCompleteManager::GiftClaimed);
 
 // The multiplied claim: the flag stays set until the menu closes, so the coin display keeps its
 // own count. Unwatched, the claim button goes.

@@ -34,19 +34,27 @@ public:
     static inline Ref<RoyalCollectingController> CoinManagerFinal;
     Ref<GameObject> NextButton;
     Ref<GameObject> Level9Complete;
-    /// A multiplied-reward ad is pending.
-    static inline bool LevelCompleted = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// A multiplied-reward ad is pending.
+        bool LevelCompleted = false;
+        /// The countdown's value when the claim was pressed.
+        int Multiplier = 0;
+        /// A gift ad is pending.
+        bool GiftClaimed = false;
+    };
+    static ProcessState processState;
+    static inline bool& LevelCompleted = processState.LevelCompleted;
+    static inline int& Multiplier = processState.Multiplier;
+    static inline bool& GiftClaimed = processState.GiftClaimed;
     /// The outcome of the choice level being played, if one is (filled by the levels above this
     /// folder at every engine's start).
     static inline std::function<std::optional<bool>()> choiceWon;
-    /// The countdown's value when the claim was pressed.
-    static inline int Multiplier = 0;
     int time = 10;
     bool isClaimed = false;
     /// The gift offer panel.
     Ref<GameObject> GiftSystem;
-    /// A gift ad is pending.
-    static inline bool GiftClaimed = false;
     /// A preview per character id, shown when that character is given.
     std::vector<Ref<GameObject>> Skins;
     /// The closed gift box (its parent carries an image).

@@ -3,7 +3,6 @@
 #include "ads/AdController.h"
 #include "game/AudioManager.h"
 #include "game/MenuManager.h"
-#include "platform/engine/AppStatics.h"
 #include "platform/input/Cursor.h"
 #include "shared/GameConstants.h"
 
@@ -110,7 +109,5 @@ void MainMenumanager::PlayFurthestLevel() {
 }
 
 KIKO_COMPONENT(MainMenumanager);
-
-KIKO_APP_STATICS(MainMenumanager::FromMainMenu, MainMenumanager::ShowNextButton);
 
 }  // namespace kiko

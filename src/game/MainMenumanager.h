@@ -15,10 +15,17 @@ public:
     /// The heroine model of the menu (bool parameter "Play").
     Ref<Animator> Player;
     Ref<GameObject> RateButton;
-    /// The story teller was opened from here: it offers its skip and returns here at the end.
-    static inline bool FromMainMenu = false;
-    /// Customization was opened by Play: it shows Next, which starts play.
-    static inline bool ShowNextButton = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// The story teller was opened from here: it offers its skip and returns here at the end.
+        bool FromMainMenu = false;
+        /// Customization was opened by Play: it shows Next, which starts play.
+        bool ShowNextButton = false;
+    };
+    static ProcessState processState;
+    static inline bool& FromMainMenu = processState.FromMainMenu;
+    static inline bool& ShowNextButton = processState.ShowNextButton;
 
     static void Describe(TypeInfo<MainMenumanager>& t);
 

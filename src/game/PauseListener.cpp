@@ -4,7 +4,6 @@
 #include "game/AudioManager.h"
 #include "game/GamePlayManager.h"
 #include "game/PluginCallBackTest.h"
-#include "platform/engine/AppStatics.h"
 #include "shared/GameConstants.h"
 #include "shared/LevelCatalogue.h"
 
@@ -99,8 +98,6 @@ void PauseListener::SkipLevelListener() {
 }
 
 KIKO_COMPONENT(PauseListener);
-
-KIKO_APP_STATICS(PauseListener::SkipLevel);
 
 // The reload closes the pause menu, which releases its stop of game time.
 KIKO_REWARDED_FEATURE(SkipLevel, {[] { return PauseListener::SkipLevel; },

@@ -28,8 +28,14 @@ public:
     Ref<Text> Objective;
     /// The objective of each level, by level index, from the level catalogue.
     std::vector<std::string> LevelObjective;
-    /// A skip ad is pending (the reward router completes or clears it).
-    static inline bool SkipLevel = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// A skip ad is pending (the reward router completes or clears it).
+        bool SkipLevel = false;
+    };
+    static ProcessState processState;
+    static inline bool& SkipLevel = processState.SkipLevel;
 
     static void Describe(TypeInfo<PauseListener>& t);
 

@@ -2,7 +2,6 @@
 
 #include "ads/AdController.h"
 #include "game/MenuManager.h"
-#include "platform/engine/AppStatics.h"
 #include "shared/GameConstants.h"
 
 namespace kiko {
@@ -56,7 +55,5 @@ void SaveMeMenuManager::HideThisGameObject() {
 }
 
 KIKO_COMPONENT(SaveMeMenuManager);
-
-KIKO_APP_STATICS(SaveMeMenuManager::_SaveMe);
 
 }  // namespace kiko

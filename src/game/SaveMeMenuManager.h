@@ -10,8 +10,14 @@ namespace kiko {
 
 class SaveMeMenuManager : public Behaviour {
 public:
-    /// A continue ad is pending (the reward router completes or clears it).
-    static inline bool _SaveMe = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// A continue ad is pending (the reward router completes or clears it).
+        bool _SaveMe = false;
+    };
+    static ProcessState processState;
+    static inline bool& _SaveMe = processState._SaveMe;
     /// The open save-me menu.
     static inline Ref<SaveMeMenuManager> instance;
     Ref<Button> saveButton;

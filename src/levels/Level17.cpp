@@ -5,7 +5,6 @@
 #include "game/GamePlayManager.h"
 #include "game/PluginCallBackTest.h"
 #include "levels/LevelSteps.h"
-#include "platform/engine/AppStatics.h"
 
 namespace kiko {
 namespace {
@@ -72,8 +71,6 @@ void Level17::StartGamePlay() {
 }
 
 KIKO_COMPONENT(Level17);
-
-KIKO_APP_STATICS(Level17::DressedUp, Level17::DressUpPlayer);
 
 // Unwatched, the dress-up panel stays up: the player can choose again.
 KIKO_REWARDED_FEATURE(DressUp, {[] { return Level17::DressedUp; },

@@ -27,10 +27,17 @@ public:
     Ref<GameObject> DressUp;
     /// The scene of the heroine dressing up.
     Ref<GameObject> DressedUpCutScene;
-    /// A dress-up rewarded ad is pending; outlives the level.
-    static inline bool DressedUp = false;
-    /// The heroine wears the outfit in this level; reset on creation.
-    static inline bool DressUpPlayer = false;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// A dress-up rewarded ad is pending; outlives the level.
+        bool DressedUp = false;
+        /// The heroine wears the outfit in this level; reset on creation.
+        bool DressUpPlayer = false;
+    };
+    static ProcessState processState;
+    static inline bool& DressedUp = processState.DressedUp;
+    static inline bool& DressUpPlayer = processState.DressUpPlayer;
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).
     static inline Ref<Level17> Instance;
     /// The closing cutscene.

@@ -50,6 +50,4 @@ KIKO_AT_APP_START([] {
     };
 });
 
-KIKO_APP_STATICS(Level2::CurrentState);
-
 }  // namespace kiko

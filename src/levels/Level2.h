@@ -34,8 +34,14 @@ public:
     Ref<GameObject> LevelEnd;
     /// The live setup component, set on creation and never cleared (a destroyed one reads empty).
     static inline Ref<Level2> Instance;
-    /// The objective; static, reset on creation.
-    static inline Level2State CurrentState = Level2State::FindTree;
+    /// What lasts as long as the app, put back as at process start at every engine's start
+    /// (the folder's state reset); the names below are its members.
+    struct ProcessState {
+        /// The objective; static, reset on creation.
+        Level2State CurrentState = Level2State::FindTree;
+    };
+    static ProcessState processState;
+    static inline Level2State& CurrentState = processState.CurrentState;
 
     static void Describe(TypeInfo<Level2>& t);
     /// On creation: registers, starts at the first objective and shows it.

@@ -3,6 +3,11 @@
 #include "GameTest.h"
 
 #include "ads/AdConstants.h"
+#include "ads/AdController.h"
+#include "ads/AdsState.h"
+#include "ads/AppOpenAdManager.h"
+#include "ads/CrossPromoManager.h"
+#include "ads/TierBasedAdManager.h"
 #include "platform/device/GarbageCollector.h"
 
 namespace kiko {
@@ -42,6 +47,33 @@ TEST_F(AdConstantsTest, AFailedStartUpCheckMeansNoInternetWhateverTheNetworkSays
     EXPECT_FALSE(AdConstants::GetInternetStatus());
     AdConstants::isInternetAvaialble = true;
     EXPECT_EQ(AdConstants::GetInternetStatus(), AdConstants::isInternetReachable());
+}
+
+// Everything the plug-in keeps for the app's run goes back with one reset (every engine's start
+// runs it): switches and flags of several classes, the live managers, the events' subscribers.
+TEST_F(AdConstantsTest, OneResetPutsTheWholePlugInBackAsAtProcessStart) {
+    AdConstants::currentState = AdConstants::States::OnPause;
+    AdConstants::showStaticAd = false;
+    AdConstants::curTryForInternet = 2;
+    AppOpenAdManager::ConfigResumeApp = false;
+    AppOpenAdManager::ResumeFromAds = true;
+    CrossPromoManager::seq_CrossPromo = 3;
+    AppOpenAdManager::Instance().tierIndex = 3;
+    TierBasedAdManager::Instance().tierIndex = 2;
+    int heard = 0;
+    (void)AdController::gaveRewardMethod.Subscribe([&] { ++heard; });
+
+    AdsState::Reset();
+    EXPECT_EQ(AdConstants::currentState, AdConstants::States::OnGameOver);
+    EXPECT_TRUE(AdConstants::showStaticAd);
+    EXPECT_EQ(AdConstants::curTryForInternet, 0);
+    EXPECT_TRUE(AppOpenAdManager::ConfigResumeApp);
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
+    EXPECT_EQ(CrossPromoManager::seq_CrossPromo, 0);
+    EXPECT_EQ(AppOpenAdManager::Instance().tierIndex, 1);
+    EXPECT_EQ(TierBasedAdManager::Instance().tierIndex, 1);
+    AdController::gaveRewardMethod.Raise();
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(AdConstantsTest, ColorizePutsBoldInsideTheColour) {

@@ -154,7 +154,7 @@ TEST_F(AdControllerTest, RemovedAdsSendStaticAdsToCrossPromotionButKeepRewardedA
     AdConstants::disableAds();
     EXPECT_TRUE(controller->bannerView->IsDestroyed());
     EXPECT_EQ(controller->bannerBGScript->bannerWidht, 0);
-    ads::TestAdNetwork& network = Network();
+    ads::AdNetworkControls& network = Network();
     Request(States::OnPause);
     Seconds(0.1);
     EXPECT_FALSE(network.IsAdOnScreen());
@@ -272,7 +272,7 @@ TEST_F(AdControllerTest, RatePromptRaisesItsEventOrStopsTime) {
 
 TEST_F(AdControllerTest, TiersFallThroughToTier3AndStartAgainAfterTheClose) {
     StartEngine(std::filesystem::path(KIKO_ASSETS_DIR) / "Devices/MidRangePhone.json");
-    ads::TestAdNetwork* network = &Network();
+    ads::AdNetworkControls* network = &Network();
     network->SetUnitFill(TierBasedAdManager::ID_TIER_1, false, "Timeout");
     network->SetUnitFill(TierBasedAdManager::ID_TIER_2, false, "No fill.");
     controller = Instantiate(Resources::Load("Ads/AdController")).GetComponent<AdController>();

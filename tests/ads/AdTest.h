@@ -11,7 +11,7 @@
 #include "ads/CrossPromoManager.h"
 #include "ads/LoadAdsController.h"
 #include "ads/TierBasedAdManager.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 namespace kiko::test {
 
@@ -36,7 +36,8 @@ protected:
         for (const LogEntry& e : Log::Captured()) n += e.text == text;
         return n;
     }
-    [[nodiscard]] static ads::TestAdNetwork& Network() { return ads::TestAdNetwork::Current(); }
+    /// The test controls of the engine's ads backend (the test ad network's).
+    [[nodiscard]] static ads::AdNetworkControls& Network() { return *ads::MobileAds::TestControls(); }
 
     TempDir profile;
     TempDir overlay;

@@ -5,7 +5,7 @@
 #include "app/Driver.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/input/Input.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <gmock/gmock.h>
 
@@ -213,7 +213,7 @@ TEST_F(DriverTest, DragMovesFingerZeroAlongTheLineOverGameTime) {
 TEST_F(DriverTest, AdCommandsSetTheTestAdNetwork) {
     const auto result = Run("ad unit unit-1 fail No fill\nad latency unit-1 2.5\nad next close\n");
     ASSERT_EQ(result.status, 0) << result.message;
-    ads::TestAdNetwork& network = ads::TestAdNetwork::Current();
+    ads::AdNetworkControls& network = *ads::MobileAds::TestControls();
     const ads::AdUnitBehaviour unit = network.Unit("unit-1");
     EXPECT_FALSE(unit.fill);
     EXPECT_EQ(unit.errorMessage, "No fill");
@@ -221,6 +221,37 @@ TEST_F(DriverTest, AdCommandsSetTheTestAdNetwork) {
     EXPECT_EQ(network.NextShow().outcome, ads::ShowOutcome::Close);
     EXPECT_EQ(Run("ad next maybe\n").status, 2);
     EXPECT_EQ(Run("ad unit unit-1 fail\n").status, 2);
+}
+
+/// A backend that serves real ads: it serves nothing here, and offers no test controls.
+struct RealAdsBackend : EngineService, ads::AdsBackend {
+    explicit RealAdsBackend(Engine& /*engine*/) {}
+    void Initialize(std::function<void(const ads::InitializationStatus&)> /*onComplete*/) override {}
+    void SetRequestConfiguration(ads::RequestConfiguration configuration) override {
+        m_configuration = std::move(configuration);
+    }
+    [[nodiscard]] const ads::RequestConfiguration& GetRequestConfiguration() const override { return m_configuration; }
+    void Register(const std::shared_ptr<ads::detail::AdSlot>& /*slot*/) override {}
+    void Load(const std::shared_ptr<ads::detail::AdSlot>& /*slot*/, LoadDone /*done*/) override {}
+    void Show(const std::shared_ptr<ads::detail::AdSlot>& /*slot*/) override {}
+    void Impress(const std::shared_ptr<ads::detail::AdSlot>& /*slot*/) override {}
+    void Deliver(const std::shared_ptr<ads::detail::AdSlot>& /*slot*/, ads::detail::AdEvent /*event*/,
+                 const ads::detail::AdEventArgs& /*args*/) override {}
+
+private:
+    ads::RequestConfiguration m_configuration;
+};
+
+TEST_F(DriverTest, AdCommandsFailOnABackendWithoutTestControls) {
+    ads::MobileAds::UseBackend([](Engine& e) -> ads::AdsBackend& { return e.Service<RealAdsBackend>(); });
+    for (const char* line : {"ad unit unit-1 fill\n", "ad latency unit-1 1\n", "ad next watch\n"}) {
+        const auto result = Run(std::string("run 0.1\n") + line);
+        EXPECT_EQ(result.status, 1) << line;
+        EXPECT_THAT(result.message, HasSubstr("line 2: "));
+        EXPECT_THAT(result.message, HasSubstr("the ads backend serves real ads: it takes no test settings"));
+    }
+    EXPECT_EQ(Run("ad next maybe\n").status, 2);  // still checked before anything runs
+    ads::MobileAds::UseBackend(nullptr);
 }
 
 TEST_F(DriverTest, BadGameDataMetWhileRunningEndsTheRun) {
@@ -272,9 +303,13 @@ TEST(DriverCommands, AreTheFormsTheLanguagesTableLists) {
         }
     }
     std::set<std::string> read;
-    for (const auto& command : app::Driver::Commands())
-        for (const auto form : std::views::split(command.forms, std::string_view(" / ")))
-            read.emplace(std::string_view(form.begin(), form.end()));
+    // By hand: clang's tools do not take this library's split view of a string view.
+    for (const auto& command : app::Driver::Commands()) {
+        std::string_view forms = command.forms;
+        for (std::size_t at; (at = forms.find(" / ")) != std::string_view::npos; forms.remove_prefix(at + 3))
+            read.emplace(forms.substr(0, at));
+        read.emplace(forms);
+    }
     EXPECT_FALSE(documented.empty());
     std::vector<std::string> onlyDocumented, onlyRead;
     std::ranges::set_difference(documented, read, std::back_inserter(onlyDocumented));

@@ -54,16 +54,17 @@ Vector2 BannerCorner(const ads::BannerViewInfo& b, float screenWidth, float scre
 
 }  // namespace
 
-void AdOverlay::Draw(const ads::TestAdNetwork& network, const Canvas& canvas, ImFont& font) {
+void AdOverlay::Draw(const ads::AdNetworkControls* network, const Canvas& canvas, ImFont& font) {
     m_fullScreen.reset();
     m_close.reset();
     m_visit.reset();
     m_banners.clear();
+    if (!network) return;
     ImGui::PushFont(&font);
     int index = 0;
-    for (const ads::BannerViewInfo& banner : network.BannerViews())
+    for (const ads::BannerViewInfo& banner : network->BannerViews())
         if (banner.shown) DrawBanner(banner, index++, canvas);
-    if (const std::optional<ads::AdOnScreenInfo> ad = network.AdOnScreen()) DrawFullScreen(*ad, canvas);
+    if (const std::optional<ads::AdOnScreenInfo> ad = network->AdOnScreen()) DrawFullScreen(*ad, canvas);
     ImGui::PopFont();
 }
 
@@ -141,7 +142,7 @@ bool AdOverlay::Covers(Vector2 point) const {
 
 std::vector<AdOverlay::Request> AdOverlay::TakeRequests() { return std::exchange(m_requests, {}); }
 
-void AdOverlay::Apply(ads::TestAdNetwork& network) {
+void AdOverlay::Apply(ads::AdNetworkControls& network) {
     for (const Request& request : TakeRequests()) {
         switch (request.action) {
             case Action::Close: network.CloseAdOnScreen(); break;

@@ -1,11 +1,12 @@
 #pragma once
-// The test ad network as the player sees it, drawn with Dear ImGui over the game: a full-screen
+// A test ads backend as the player sees it (through its test controls; a backend that serves
+// real ads draws its own), drawn with Dear ImGui over the game: a full-screen
 // ad naming its kind and ad unit with a countdown, a Close button and a "Visit advertiser"
 // click-through (while the player is at the store, a click anywhere brings them back), and
 // banners as strips at their anchors (a click opens the banner's ad). Drawing only records what
 // the player pressed; the window hands the requests to the network between frames.
 
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/AdNetworkControls.h"
 #include "platform/window/Canvas.h"
 
 #include <optional>
@@ -32,14 +33,14 @@ public:
         std::string adUnitId;  // ClickBanner
     };
 
-    /// Lays out and draws the overlay inside the current Dear ImGui frame.
-    void Draw(const ads::TestAdNetwork& network, const Canvas& canvas, ImFont& font);
+    /// Lays out and draws the overlay inside the current Dear ImGui frame; nothing without controls.
+    void Draw(const ads::AdNetworkControls* network, const Canvas& canvas, ImFont& font);
     /// True when a press at `point` belongs to the overlay as last drawn.
     [[nodiscard]] bool Covers(Vector2 point) const;
     /// The presses recorded since the last call, oldest first.
     [[nodiscard]] std::vector<Request> TakeRequests();
     /// Hands the requests to the network.
-    void Apply(ads::TestAdNetwork& network);
+    void Apply(ads::AdNetworkControls& network);
 
     /// Where the full-screen ad's buttons were last drawn; nothing while no such ad is up.
     [[nodiscard]] const std::optional<WindowRect>& CloseButton() const { return m_close; }

@@ -1,7 +1,7 @@
 #include "platform/window/WindowView.h"
 
 #include "platform/device/Device.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -40,7 +40,7 @@ void WindowView::Render() {
     ImGui::NewFrame();
     m_ui.Draw(m_snapshot, canvas, *ImGui::GetBackgroundDrawList(),
               UiFonts{m_window.TextFont(), m_window.TitleFont(), m_window.IconFont()});
-    m_overlay.Draw(m_engine.Service<ads::TestAdNetwork>(), canvas, *m_window.OverlayFont());
+    m_overlay.Draw(ads::MobileAds::TestControls(m_engine), canvas, *m_window.OverlayFont());
     m_window.EndUiFrame();
 }
 
@@ -58,7 +58,7 @@ void WindowView::Step() {
     Render();
     m_window.Present();
     m_input.Pump(CurrentCanvas(), m_overlay);
-    m_overlay.Apply(m_engine.Service<ads::TestAdNetwork>());
+    if (ads::AdNetworkControls* network = ads::MobileAds::TestControls(m_engine)) m_overlay.Apply(*network);
 }
 
 void WindowView::ScreenshotIntoFolder() {

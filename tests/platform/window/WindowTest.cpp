@@ -11,7 +11,7 @@
 #include "platform/input/InputState.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAds.h"
-#include "platform/sdk/ads/TestAdNetwork.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -432,7 +432,7 @@ TEST_F(WindowTest, TwoFingersOnATouchScreenAreTwoPointers) {
 TEST_F(WindowTest, AFullScreenAdClosesEarlyWithItsCloseButtonAndTheGameResumes) {
     WriteMenuFixture(fixture);
     Start(fixture.Path());
-    auto& network = Engine().Service<ads::TestAdNetwork>();
+    auto& network = *ads::MobileAds::TestControls(Engine());
     network.SetUnitLatency("unit-1", 0);
     auto& pauses = Engine().Service<PauseRecorder>().pauses;
     ads::RewardedAd ad("unit-1");
@@ -462,7 +462,7 @@ TEST_F(WindowTest, AFullScreenAdClosesEarlyWithItsCloseButtonAndTheGameResumes) 
 TEST_F(WindowTest, VisitAdvertiserPausesUntilTheClickBack) {
     WriteMenuFixture(fixture);
     Start(fixture.Path());
-    auto& network = Engine().Service<ads::TestAdNetwork>();
+    auto& network = *ads::MobileAds::TestControls(Engine());
     network.SetUnitLatency("unit-2", 0);
     auto& pauses = Engine().Service<PauseRecorder>().pauses;
     ads::InterstitialAd ad("unit-2");
@@ -490,7 +490,7 @@ TEST_F(WindowTest, VisitAdvertiserPausesUntilTheClickBack) {
 TEST_F(WindowTest, ABannerIsAStripAtItsAnchorAndAClickOpensItsAd) {
     WriteMenuFixture(fixture);
     Start(fixture.Path());
-    Engine().Service<ads::TestAdNetwork>().SetUnitLatency("b1", 0);
+    ads::MobileAds::TestControls(Engine())->SetUnitLatency("b1", 0);
     ads::BannerView banner("b1", ads::AdSize::Banner, ads::AdPosition::Bottom);
     bool opened = false;
     banner.OnAdOpening = [&] { opened = true; };
@@ -732,12 +732,12 @@ TEST(WindowProgram, AStopSignalEndsPlayAtTheNextFrame) {
         if (autoplay) args.emplace_back("--autoplay");
         bool stopped = false;
         const test::Outcome outcome =
-            test::RunKiko(KIKO_BINARY, args, dir.Path(), {"TMPDIR=" + tmp.string()}, [&](pid_t pid) {
+            test::RunKiko(KIKO_BINARY, args, dir.Path(), {"TMPDIR=" + tmp.string()}, [&, sig = signal](pid_t pid) {
                 // Once the profile exists the window is up; the frames run a moment later.
                 for (int i = 0; i < 2000 && std::filesystem::is_empty(tmp); ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                kill(pid, signal);
+                kill(pid, sig);
                 // A bounded wait: far longer than a frame, far shorter than --seconds.
                 siginfo_t info{};
                 for (int i = 0; i < 400 && !stopped; ++i) {

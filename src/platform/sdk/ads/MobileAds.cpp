@@ -14,4 +14,6 @@ void MobileAds::UseBackend(BackendFactory factory) { g_backend = factory ? facto
 
 AdsBackend& MobileAds::Backend() { return g_backend(Engine::Current()); }
 
+AdsBackend& MobileAds::Backend(Engine& engine) { return g_backend(engine); }
+
 }  // namespace kiko::ads

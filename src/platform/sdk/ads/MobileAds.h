@@ -55,10 +55,12 @@ struct MobileAds {
 
     /// The backend of engines whose backend is not made yet; the test ad network by default.
     static void UseBackend(BackendFactory factory);
-    /// The running engine's backend, made on first use.
+    /// The running engine's backend (or `engine`'s), made on first use.
     [[nodiscard]] static AdsBackend& Backend();
-    /// The running engine's test controls; none when its backend serves real ads.
+    [[nodiscard]] static AdsBackend& Backend(Engine& engine);
+    /// The running engine's test controls (or `engine`'s); none when its backend serves real ads.
     [[nodiscard]] static AdNetworkControls* TestControls() { return Backend().TestControls(); }
+    [[nodiscard]] static AdNetworkControls* TestControls(Engine& engine) { return Backend(engine).TestControls(); }
 
     static void Initialize(std::function<void(const InitializationStatus&)> onComplete) {
         Backend().Initialize(std::move(onComplete));

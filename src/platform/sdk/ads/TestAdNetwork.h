@@ -56,42 +56,6 @@
 
 namespace kiko::ads {
 
-/// The behaviour of one ad unit id.
-struct AdUnitBehaviour {
-    std::string adUnitId;
-    bool fill = true;
-    /// The load error's message when the unit does not fill.
-    std::string errorMessage = "No fill.";
-    /// Real seconds from the load call to its completion (0: the next frame).
-    double latency = 1.0;
-    std::int64_t valueMicros = 2000;
-    std::string currencyCode = "USD";
-    AdValue::PrecisionType precision = AdValue::PrecisionType::Estimated;
-    /// The mediation adapter class name in the response information.
-    std::string adapter = "TestNetworkAdapter";
-    std::string rewardType = "coins";
-    double rewardAmount = 1;
-
-    static void Describe(TypeInfo<AdUnitBehaviour>& t);
-};
-
-/// How a full-screen show goes.
-struct ShowPlan {
-    ShowOutcome outcome = ShowOutcome::Watch;
-    /// Real seconds from opening to the end.
-    double onScreenSeconds = 5;
-    /// The earned reward comes after the closed callback, `rewardDelay` real seconds later.
-    bool rewardAfterClose = false;
-    /// The player clicks through to the store and comes back while the ad is on screen.
-    bool clickThrough = false;
-    /// The ad stays on screen until the player switches away and back.
-    bool neverCloses = false;
-    /// With rewardAfterClose: real seconds from the close to the reward (0: at once).
-    double rewardDelay = 0;
-
-    static void Describe(TypeInfo<ShowPlan>& t);
-};
-
 struct AdapterSetting {
     std::string name;
     AdapterState state = AdapterState::Ready;
@@ -140,24 +104,20 @@ public:
     void Deliver(const std::shared_ptr<detail::AdSlot>& slot, detail::AdEvent event,
                  const detail::AdEventArgs& args = {}) override;
     [[nodiscard]] AdNetworkControls* TestControls() override { return this; }
-    [[nodiscard]] bool IsInitialized() const { return m_initialized; }
+    [[nodiscard]] bool IsInitialized() const override { return m_initialized; }
 
     // ---- Behaviour, for the driver and the player
     [[nodiscard]] const TestAdNetworkSettings& Settings() const { return m_settings; }
     /// The behaviour `adUnitId` is served with.
-    [[nodiscard]] AdUnitBehaviour Unit(const std::string& adUnitId) const;
+    [[nodiscard]] AdUnitBehaviour Unit(const std::string& adUnitId) const override;
     void SetUnitFill(const std::string& adUnitId, bool fill, std::string message = {}) override;
     void SetUnitLatency(const std::string& adUnitId, double seconds) override;
-    /// The plan of the next full-screen show, editable until that show starts; the show after it
-    /// goes by the settings again.
-    ShowPlan& NextShow();
+    ShowPlan& NextShow() override;
     void SetNextShowOutcome(ShowOutcome outcome) override { NextShow().outcome = outcome; }
-    void SetInitNeverCompletes(bool never) { m_settings.initNeverCompletes = never; }
+    void SetInitNeverCompletes(bool never) override { m_settings.initNeverCompletes = never; }
     /// A load completing without a connection fails with "Network Error".
     void SetConnected(bool connected) override { m_connected = connected; }
-    /// The player opens the ad of the first shown banner view of `adUnitId`: opening → app paused;
-    /// after the show's on-screen time, app resumed → closed. False when no such view is shown.
-    bool ClickBanner(const std::string& adUnitId);
+    bool ClickBanner(const std::string& adUnitId) override;
 
     // ---- What a debug print needs
     [[nodiscard]] std::vector<BannerViewInfo> BannerViews() const override;
@@ -166,12 +126,9 @@ public:
     [[nodiscard]] std::optional<AdOnScreenInfo> AdOnScreen() const override;
 
     // ---- The player at a window (each takes effect in the next frame)
-    /// Closes the ad on screen early: unrewarded, the app resumed, then closed.
     void CloseAdOnScreen() override;
-    /// Clicks through to the advertiser: clicked, and the app paused for the store.
-    void VisitAdvertiser();
-    /// Comes back from the advertiser's store: the app resumes.
-    void ReturnFromAdvertiser();
+    void VisitAdvertiser() override;
+    void ReturnFromAdvertiser() override;
 
 private:
     struct ShowState {
