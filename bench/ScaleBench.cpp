@@ -193,7 +193,7 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
         TempDir assets;
         kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
         kiko::GameObject& ground = kiko::GameObject::Create("Ground");
-        ground.AddComponent<kiko::BoxCollider>().size = {60, 1, 60};
+        ground.AddComponent<kiko::BoxCollider>().SetSize({60, 1, 60});
         ground.transform.SetPosition({0, -0.5f, 0});
         for (int i = 0; i < 20; ++i) {
             kiko::GameObject& crate = kiko::GameObject::Create("Crate");
@@ -203,7 +203,7 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
         }
         kiko::GameObject& ball = kiko::GameObject::Create("Ball");
         ball.transform.SetPosition({-5, 0.5f, -5});
-        ball.AddComponent<kiko::SphereCollider>().radius = 0.5f;
+        ball.AddComponent<kiko::SphereCollider>().SetRadius(0.5f);
         ball.AddComponent<kiko::Rigidbody>().SetVelocity({-1, 0, 0});  // away from the crates
         engine.RunFor(3, kFrame);  // everything has met everything it will meet
 
@@ -229,7 +229,7 @@ void BM_PhysicsFrame10kCrates(benchmark::State& state) {
     TempDir assets;
     kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
     kiko::GameObject& ground = kiko::GameObject::Create("Ground");
-    ground.AddComponent<kiko::BoxCollider>().size = {220, 1, 220};
+    ground.AddComponent<kiko::BoxCollider>().SetSize({220, 1, 220});
     ground.transform.SetPosition({0, -0.5f, 0});
     std::vector<kiko::Rigidbody*> crates;
     for (int i = 0; i < 10000; ++i) {
