@@ -253,4 +253,21 @@ void BM_PhysicsFrame10kCrates(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrame10kCrates)->ArgName("asleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same grid of crates without Rigidbodies: 10,000 static colliders, which a frame never visits.
+void BM_PhysicsFrame10kStatic(benchmark::State& state) {
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    kiko::GameObject& ground = kiko::GameObject::Create("Ground");
+    ground.AddComponent<kiko::BoxCollider>().SetSize({220, 1, 220});
+    ground.transform.SetPosition({0, -0.5f, 0});
+    for (int i = 0; i < 10000; ++i) {
+        kiko::GameObject& crate = kiko::GameObject::Create("Crate");
+        crate.transform.SetPosition({2.0f * static_cast<float>(i % 100) - 100, 0.5f, 2.0f * static_cast<float>(i / 100) - 100});
+        crate.AddComponent<kiko::BoxCollider>();
+    }
+    engine.RunFor(1, kFrame);
+    for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_PhysicsFrame10kStatic)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

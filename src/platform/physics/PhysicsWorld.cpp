@@ -549,9 +549,12 @@ void PhysicsWorld::Impl::Step() {
     // Bullet keeps a manifold's points from step to step, which suits the solver; pairs that do not
     // respond (triggers, kinematic against static) sink deep into each other, and their old points
     // would outlive the overlap. Their points are made afresh in each step that tests them.
+    // Pairs whose sides both sleep are not tested, which is the cheapest check, so it comes first.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (!dispatcher.needsResponse(m->getBody0(), m->getBody1()) && dispatcher.needsCollision(m->getBody0(), m->getBody1()))
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if ((a->isActive() || b->isActive()) && !dispatcher.needsResponse(a, b) && dispatcher.needsCollision(a, b))
             m->clearManifold();
     }
     world.stepSimulation(dt, 0, dt);
