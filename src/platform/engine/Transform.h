@@ -116,6 +116,14 @@ public:
     /// `point`, moving its position and turning its rotation alike.
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
 
+    /// The map from local to world space as a matrix (cached with the world values).
+    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const {
+        Refresh();
+        glm::mat4 m(m_linear);
+        m[3] = glm::vec4(m_worldPosition, 1);
+        return m;
+    }
+
     /// Maps a point or direction between this transform's local space and world space.
     [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const {
         Refresh();
