@@ -262,7 +262,9 @@ void BM_PhysicsFrame10kStatic(benchmark::State& state) {
     ground.transform.SetPosition({0, -0.5f, 0});
     for (int i = 0; i < 10000; ++i) {
         kiko::GameObject& crate = kiko::GameObject::Create("Crate");
-        crate.transform.SetPosition({2.0f * static_cast<float>(i % 100) - 100, 0.5f, 2.0f * static_cast<float>(i / 100) - 100});
+        const auto column = static_cast<float>(i % 100);
+        const auto row = static_cast<float>(i / 100);  // NOLINT(bugprone-integer-division): whole rows
+        crate.transform.SetPosition({2.0f * column - 100, 0.5f, 2.0f * row - 100});
         crate.AddComponent<kiko::BoxCollider>();
     }
     engine.RunFor(1, kFrame);

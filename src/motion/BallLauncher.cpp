@@ -51,6 +51,7 @@ void BallLauncher::Start() {
 
 void BallLauncher::Launch() { StartRoutine(DelayLaunch()); }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the ball it holds
 void BallLauncher::AssignBall() { ball->SetUseGravity(false); }
 
 std::vector<Ref<Transform>>* BallLauncher::MissList(targetState state) {

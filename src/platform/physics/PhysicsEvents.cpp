@@ -101,10 +101,11 @@ void PhysicsWorld::Impl::GatherContacts() {
     while (r < records.size() || s < pairs.size()) {
         if (s < pairs.size() &&
             (r == records.size() || Before(pairs[s].low, pairs[s].high, records[r].low, records[r].high))) {
-            if (Frozen(pairs[s], steps))
+            if (Frozen(pairs[s], steps)) {
                 nextPairs.push_back(pairs[s]);
-            else if (pairs[s].trigger)
+            } else if (pairs[s].trigger) {
                 push(EventKind::TriggerExit, *pairs[s].low, *pairs[s].high);
+            }
             ++s;
             continue;
         }

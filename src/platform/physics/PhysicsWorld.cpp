@@ -579,7 +579,7 @@ void PhysicsWorld::Impl::Unqueue(PhysicsEntry& entry) {
 void PhysicsWorld::Impl::Sync() {
     // Syncing an entry may queue others (a body moved by MovePosition moves the colliders below
     // it): they join the end of the list and are synced in the same pass.
-    for (std::size_t i = 0; i < dirty.size(); ++i) {
+    for (std::size_t i = 0; i < dirty.size(); ++i) {  // NOLINT(modernize-loop-convert): the list grows
         PhysicsEntry* entry = dirty[i];
         if (!entry) continue;
         SyncEntry(*entry);
@@ -680,7 +680,8 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsEntry& entry) {
         wake = true;
     }
     const auto dt = static_cast<float>(engine.GetClock().fixedDeltaTime);
-    if (all || !Same(rb.m_drag, entry.drag) || !Same(rb.m_angularDrag, entry.angularDrag) || !Same(dt, entry.dampingStep)) {
+    if (all || !Same(rb.m_drag, entry.drag) || !Same(rb.m_angularDrag, entry.angularDrag) ||
+        !Same(dt, entry.dampingStep)) {
         entry.drag = rb.m_drag;
         entry.angularDrag = rb.m_angularDrag;
         entry.dampingStep = dt;
@@ -691,10 +692,11 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsEntry& entry) {
 
 void PhysicsWorld::Impl::Refresh(PhysicsEntry& entry) {
     if (!entry.inWorld) return;
-    if (entry.rigidbody->m_isKinematic != entry.kinematic)
+    if (entry.rigidbody->m_isKinematic != entry.kinematic) {
         Rebuild(entry);
-    else if (entry.Dynamic())
+    } else if (entry.Dynamic()) {
         ApplySettings(entry);
+    }
 }
 
 void PhysicsWorld::Impl::Place(PhysicsEntry& entry, const btTransform& pose) {

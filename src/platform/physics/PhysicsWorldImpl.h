@@ -98,7 +98,7 @@ struct PhysicsEntry final : TransformWatcher {
     Rigidbody* rigidbody = nullptr;  // live Rigidbody of the object, if any
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // live colliders, in order of joining
     std::size_t index = 0;                                   // position in Impl::entries
-    bool queued = false;          // in Impl::dirty, at `queueSlot`, until the next sync
+    bool queued = false;  // in Impl::dirty, at `queueSlot`, until the next sync
     std::size_t queueSlot = 0;
     std::size_t awakeSlot = kNoSlot;  // position in the world's list of awake bodies
     static constexpr std::size_t kNoSlot = ~std::size_t{0};
@@ -293,8 +293,8 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextProxyId = 1;
     std::vector<detail::PhysicsEntry*> dirty;  // entries to sync (nullptr: dropped meanwhile)
     std::vector<detail::PhysicsEntry*> wasAwake;  // the bodies awake after the step before the last
-    int steps = 0;                                // steps taken (wrapping), for Frozen
-    float lastStep = 0;                           // the fixed delta time of the last step
+    int steps = 0;  // steps taken (wrapping), for Frozen
+    float lastStep = 0;  // the fixed delta time of the last step
 
     // Reused every step, so a steady step allocates nothing.
     std::vector<detail::ContactRecord> records;

@@ -98,8 +98,7 @@ void Rigidbody::MovePosition(Vector3 position) {
     if (m_entry) {
         m_movePosition = position;
         m_world->m_impl->Queue(*m_entry);
-    } else
-        transform().SetPosition(position);
+    } else transform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
@@ -110,8 +109,7 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
     if (m_entry) {
         m_moveRotation = rotation;
         m_world->m_impl->Queue(*m_entry);
-    } else
-        transform().SetRotation(rotation);
+    } else transform().SetRotation(rotation);
 }
 
 bool Rigidbody::IsSleeping() const { return m_entry && m_entry->Dynamic() && !m_entry->body->isActive(); }

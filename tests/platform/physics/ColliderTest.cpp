@@ -43,13 +43,25 @@ TEST_P(Scaling, SizesFollowTheWorldScale) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Scaling,
     ::testing::Values(
-        ScaleCase{"Box", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({1, 2, 1}); }, {1, 3, 1}, 3},
-        ScaleCase{"BoxCentre", [](GameObject& o) { o.AddComponent<BoxCollider>().SetCenter({0, 1, 0}); }, {2, 2, 2}, 3},
+        ScaleCase{"Box",
+                  [](GameObject& o) {
+                      o.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+                  },
+                  {1, 3, 1},
+                  3},
+        ScaleCase{"BoxCentre",
+                  [](GameObject& o) {
+                      o.AddComponent<BoxCollider>().SetCenter({0, 1, 0});
+                  },
+                  {2, 2, 2},
+                  3},
         ScaleCase{"SphereLargestAxis", [](GameObject& o) { o.AddComponent<SphereCollider>(); }, {1, 1, 4}, 2},
         ScaleCase{"SphereMirrored", [](GameObject& o) { o.AddComponent<SphereCollider>(); }, {-2, 1, 1}, 1},
         ScaleCase{"CapsuleHeight", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }, {1, 2, 1}, 2},
-        ScaleCase{"CapsuleShortIsASphere", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0.5f); },
-                  {1, 1, 1}, 0.5f}),
+        ScaleCase{"CapsuleShortIsASphere",
+                  [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0.5f); },
+                  {1, 1, 1},
+                  0.5f}),
     [](const auto& c) { return std::string(c.param.name); });
 
 struct BadCase {
@@ -78,27 +90,39 @@ TEST_P(BadSizes, AreAnErrorLineAndKeepTheColliderOutOfTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSizes,
-    ::testing::Values(
-        BadCase{"ZeroBox", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({0, 1, 1}); },
-                "BoxCollider on 'Crate' has size (0, 1, 1) at world scale (1, 1, 1)"},
-        BadCase{"NegativeBox", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({1, -1, 1}); },
-                "BoxCollider on 'Crate' has size (1, -1, 1)"},
-        BadCase{"NanBox", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({1, NAN, 1}); },
-                "BoxCollider on 'Crate' has size (1, nan, 1)"},
-        BadCase{"ZeroSphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0); },
-                "SphereCollider on 'Crate' has radius 0"},
-        BadCase{"NegativeCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetRadius(-0.5f); },
-                "CapsuleCollider on 'Crate' has radius -0.5 and height 2"},
-        BadCase{"FlatCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0); },
-                "CapsuleCollider on 'Crate' has radius 0.5 and height 0"},
-        BadCase{"InfiniteCentre", [](GameObject& o) { o.AddComponent<BoxCollider>().SetCenter({INFINITY, 0, 0}); },
-                "BoxCollider on 'Crate' has center (inf, 0, 0)"},
-        BadCase{"ZeroScale",
-                [](GameObject& o) {
-                    o.transform.SetLocalScale({1, 0, 1});
-                    o.AddComponent<BoxCollider>();
-                },
-                "BoxCollider on 'Crate' has size (1, 1, 1) at world scale (1, 0, 1)"}),
+    ::testing::Values(BadCase{"ZeroBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({0, 1, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (0, 1, 1) at world scale (1, 1, 1)"},
+                      BadCase{"NegativeBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({1, -1, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (1, -1, 1)"},
+                      BadCase{"NanBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({1, NAN, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (1, nan, 1)"},
+                      BadCase{"ZeroSphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0); },
+                              "SphereCollider on 'Crate' has radius 0"},
+                      BadCase{"NegativeCapsule",
+                              [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetRadius(-0.5f); },
+                              "CapsuleCollider on 'Crate' has radius -0.5 and height 2"},
+                      BadCase{"FlatCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0); },
+                              "CapsuleCollider on 'Crate' has radius 0.5 and height 0"},
+                      BadCase{"InfiniteCentre",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetCenter({INFINITY, 0, 0});
+                              },
+                              "BoxCollider on 'Crate' has center (inf, 0, 0)"},
+                      BadCase{"ZeroScale",
+                              [](GameObject& o) {
+                                  o.transform.SetLocalScale({1, 0, 1});
+                                  o.AddComponent<BoxCollider>();
+                              },
+                              "BoxCollider on 'Crate' has size (1, 1, 1) at world scale (1, 0, 1)"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Colliders, ABadSizeMadeAtRunTimeIsReportedOnceAndFixingItBringsTheColliderBack) {

@@ -279,8 +279,8 @@ void ThirdPersonController::ProbeGround() {
     m_probedFrame = frame;
     // From inside her own collider, which the ray does not hit, down to just below the feet.
     RaycastHit hit;
-    m_grounded = Physics::Raycast(transform().Position() + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit,
-                                  0.5f + kGroundProbe);
+    m_grounded =
+        Physics::Raycast(transform().Position() + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 0.5f + kGroundProbe);
 }
 
 void ThirdPersonController::FixedUpdate() {
