@@ -221,8 +221,6 @@ BENCHMARK(BM_SteadyPhysicsFrameAllocations)->Iterations(120)->Unit(benchmark::kM
 
 // ---- Many bodies: what sleeps costs nothing ----------------------------------------------------
 
-// 10,000 crates resting on one ground (CrateGrid): a frame once they have all fallen asleep, against one in which each is woken just before the frame (so every body and
-// every pair with the ground is simulated).
 // A ground and a 100 × 100 grid of crates 2 m apart on it, each with a Rigidbody when `bodies`.
 std::vector<kiko::Rigidbody*> CrateGrid(bool bodies) {
     kiko::GameObject& ground = kiko::GameObject::Create("Ground");
@@ -240,6 +238,9 @@ std::vector<kiko::Rigidbody*> CrateGrid(bool bodies) {
     return crates;
 }
 
+// 10,000 crates resting on one ground: a frame once they have all fallen asleep, against one in
+// which each is woken just before the frame (so every body and every pair with the ground is
+// simulated).
 void BM_PhysicsFrame10kCrates(benchmark::State& state) {
     const bool asleep = state.range(0) == 1;
     TempDir assets;
