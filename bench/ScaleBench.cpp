@@ -193,7 +193,7 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
         TempDir assets;
         kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
         kiko::GameObject& ground = kiko::GameObject::Create("Ground");
-        ground.AddComponent<kiko::BoxCollider>().size = {60, 1, 60};
+        ground.AddComponent<kiko::BoxCollider>().SetSize({60, 1, 60});
         ground.transform.SetPosition({0, -0.5f, 0});
         for (int i = 0; i < 20; ++i) {
             kiko::GameObject& crate = kiko::GameObject::Create("Crate");
@@ -203,7 +203,7 @@ void BM_SteadyPhysicsFrameAllocations(benchmark::State& state) {
         }
         kiko::GameObject& ball = kiko::GameObject::Create("Ball");
         ball.transform.SetPosition({-5, 0.5f, -5});
-        ball.AddComponent<kiko::SphereCollider>().radius = 0.5f;
+        ball.AddComponent<kiko::SphereCollider>().SetRadius(0.5f);
         ball.AddComponent<kiko::Rigidbody>().SetVelocity({-1, 0, 0});  // away from the crates
         engine.RunFor(3, kFrame);  // everything has met everything it will meet
 
@@ -221,23 +221,31 @@ BENCHMARK(BM_SteadyPhysicsFrameAllocations)->Iterations(120)->Unit(benchmark::kM
 
 // ---- Many bodies: what sleeps costs nothing ----------------------------------------------------
 
-// 10,000 crates resting on one ground in a 100 × 100 grid, 2 m apart: a frame once they have all
-// fallen asleep, against one in which each is woken just before the frame (so every body and
-// every pair with the ground is simulated).
-void BM_PhysicsFrame10kCrates(benchmark::State& state) {
-    const bool asleep = state.range(0) == 1;
-    TempDir assets;
-    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+// A ground and a 100 × 100 grid of crates 2 m apart on it, each with a Rigidbody when `bodies`.
+std::vector<kiko::Rigidbody*> CrateGrid(bool bodies) {
     kiko::GameObject& ground = kiko::GameObject::Create("Ground");
-    ground.AddComponent<kiko::BoxCollider>().size = {220, 1, 220};
+    ground.AddComponent<kiko::BoxCollider>().SetSize({220, 1, 220});
     ground.transform.SetPosition({0, -0.5f, 0});
     std::vector<kiko::Rigidbody*> crates;
     for (int i = 0; i < 10000; ++i) {
         kiko::GameObject& crate = kiko::GameObject::Create("Crate");
-        crate.transform.SetPosition({2.0f * static_cast<float>(i % 100) - 100, 0.5f, 2.0f * static_cast<float>(i / 100) - 100});
+        const auto column = static_cast<float>(i % 100);
+        const auto row = static_cast<float>(i / 100);  // NOLINT(bugprone-integer-division): whole rows
+        crate.transform.SetPosition({2.0f * column - 100, 0.5f, 2.0f * row - 100});
         crate.AddComponent<kiko::BoxCollider>();
-        crates.push_back(&crate.AddComponent<kiko::Rigidbody>());
+        if (bodies) crates.push_back(&crate.AddComponent<kiko::Rigidbody>());
     }
+    return crates;
+}
+
+// 10,000 crates resting on one ground: a frame once they have all fallen asleep, against one in
+// which each is woken just before the frame (so every body and every pair with the ground is
+// simulated).
+void BM_PhysicsFrame10kCrates(benchmark::State& state) {
+    const bool asleep = state.range(0) == 1;
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    const std::vector<kiko::Rigidbody*> crates = CrateGrid(true);
     engine.RunFor(4, kFrame);  // settled and asleep
     for (auto _ : state) {
         if (!asleep) {
@@ -252,5 +260,15 @@ void BM_PhysicsFrame10kCrates(benchmark::State& state) {
     state.counters["sleeping"] = static_cast<double>(sleeping);
 }
 BENCHMARK(BM_PhysicsFrame10kCrates)->ArgName("asleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same grid of crates without Rigidbodies: 10,000 static colliders, which a frame never visits.
+void BM_PhysicsFrame10kStatic(benchmark::State& state) {
+    TempDir assets;
+    kiko::Engine engine(kiko::EngineConfig{assets.Path(), {}, {}, {}, {}});
+    CrateGrid(false);
+    engine.RunFor(1, kFrame);
+    for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_PhysicsFrame10kStatic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

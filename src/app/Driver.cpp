@@ -939,7 +939,7 @@ DriverResult Driver::ReadWalk(const Line& line, Step& step) {
             // Into the middle of the target's volume; the next physics steps report the entry.
             const Collider* volume = target->GetComponent<Collider>();
             const Vector3 centre =
-                volume ? target->transform.TransformPoint(volume->center) : target->transform.Position();
+                volume ? target->transform.TransformPoint(volume->center()) : target->transform.Position();
             heroine->transform.SetPosition(centre);
             for (int i = 0; i < 3; ++i) d.Frame();
             return {};

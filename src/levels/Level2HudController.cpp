@@ -162,8 +162,8 @@ Routine Level2HudController::DropApples() {
     const std::vector<Ref<Rigidbody>> apples = Level2::Instance->ApplesOnTree;
     for (const Ref<Rigidbody>& apple : apples) {
         if (apple) {
-            apple->useGravity = true;
-            apple->constraints = RigidbodyConstraints::None;
+            apple->SetUseGravity(true);
+            apple->SetConstraints(RigidbodyConstraints::None);
         }
         co_await WaitForSeconds(0.2);
     }

@@ -51,7 +51,8 @@ void BallLauncher::Start() {
 
 void BallLauncher::Launch() { StartRoutine(DelayLaunch()); }
 
-void BallLauncher::AssignBall() { ball->useGravity = false; }
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the ball it holds
+void BallLauncher::AssignBall() { ball->SetUseGravity(false); }
 
 std::vector<Ref<Transform>>* BallLauncher::MissList(targetState state) {
     switch (state) {
@@ -98,7 +99,7 @@ Routine BallLauncher::DelayLaunch() {
 
     Rigidbody& stone = ball.Require();
     stone.gameObject().SetActive(true);
-    stone.useGravity = true;
+    stone.SetUseGravity(true);
     stone.SetVelocity(CalculateLaunchData().initialVelocity);
     stone.AddTorque(Vector3(1, 1, 1));
 }
@@ -132,7 +133,7 @@ Routine BallLauncher::ResetBallPosition() {
     if (!self) co_return;
     Rigidbody& stone = ball.Require();
     stone.gameObject().SetActive(false);
-    stone.useGravity = false;
+    stone.SetUseGravity(false);
     stone.transform().SetLocalPosition(StoneStartPoisiton->LocalPosition());
     Hud->SetActive(true);
 }

@@ -23,12 +23,10 @@ glm::mat4 LocalMatrix(const Vector3& position, const Quaternion& rotation, const
     return m;
 }
 
-/// The placement of `t` from the hierarchy (identity for no transform).
+/// The placement of `t` from its cached world values (identity for no transform).
 SwingBone::BoneFrame WorldFrame(const Transform* t) {
     if (!t) return {};
-    SwingBone::BoneFrame parent = WorldFrame(t->Parent());
-    return {parent.matrix * LocalMatrix(t->LocalPosition(), t->LocalRotation(), t->LocalScale()),
-            parent.rotation * t->LocalRotation(), t};
+    return {t->LocalToWorldMatrix(), t->Rotation(), t};
 }
 
 }  // namespace

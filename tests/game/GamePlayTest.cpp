@@ -175,7 +175,7 @@ TEST_F(GamePlay, TheFollowCameraKeepsItsViewAsSheWalksBackOrAcrossAndStaysInFron
     const Vector2 back = glm::normalize(Vector2(behind.x, behind.z));
     wall.transform.SetPosition(her + Vector3(back.x, 0, back.y) * 2.5f);
     wall.transform.SetRotation(math::LookRotation(Vector3(back.x, 0, back.y)));
-    wall.AddComponent<BoxCollider>().size = {10, 10, 0.4f};
+    wall.AddComponent<BoxCollider>().SetSize({10, 10, 0.4f});
     Frames(1);
     const Vector3 now = camera.Position() - heroine.transform.Position();
     EXPECT_LT(glm::length(Vector2(now.x, now.z)), 2.3f);
@@ -195,7 +195,7 @@ TEST_F(GamePlay, TheWalkingHeroineEntersATriggerOnce) {
     const Vector3 start = Heroine()->transform.Position();
     GameObject& spot = GameObject::Create("Spot");
     spot.transform.SetPosition(start + Vector3(0, 1, 3));
-    spot.AddComponent<BoxCollider>().isTrigger = true;
+    spot.AddComponent<BoxCollider>().SetIsTrigger(true);
     auto& destination = spot.AddComponent<Destination>();
     auto* controller = Heroine()->GetComponent<ThirdPersonController>();
     controller->SetDestination(start + Vector3(0, 0, 6));

@@ -202,7 +202,7 @@ TEST_F(HitAndDig, TheTreeWalkedToStartsTheStageAndTwoGoodTapsDropTheApplesOneByO
     ASSERT_EQ(apples.size(), 3U);
     const auto falling = [&] {
         std::size_t n = 0;
-        for (const Ref<Rigidbody>& apple : apples) n += apple->useGravity;
+        for (const Ref<Rigidbody>& apple : apples) n += apple->useGravity();
         return n;
     };
     for (std::size_t n = 1; n <= apples.size(); ++n) {

@@ -43,7 +43,7 @@ TEST_F(LevelScripts, OnlyTheHeroineReachesAGoalAndTheWrongStateOnlyStopsTheBeaco
 
     GameObject& ball = GameObject::Create("Ball");
     ball.AddComponent<SphereCollider>();
-    ball.AddComponent<Rigidbody>().useGravity = false;
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
     ball.transform.SetPosition(trigger.transform.TransformPoint({0, 1, 0}));
     Frames(3);
     EXPECT_TRUE(Beaconing("Destinations/Phone")) << "not the heroine";

@@ -58,7 +58,7 @@ protected:
     /// Puts the heroine into the middle of `trigger`'s volume and runs the frames that report it.
     void Enter(const GameObject& trigger) {
         const auto* volume = trigger.GetComponent<Collider>();
-        Heroine()->transform.SetPosition(trigger.transform.TransformPoint(volume->center));
+        Heroine()->transform.SetPosition(trigger.transform.TransformPoint(volume->center()));
         Frames(3);
     }
     /// Puts the heroine back at her start point, outside every destination.

@@ -255,7 +255,7 @@ class HeroineRig : public test::GameTest {};
 
 TEST_F(HeroineRig, HerHairAndScarfSwingWhenSheMovesAndStayOutOfHerBody) {
     GameObject& heroine = Instantiate(Resources::Load("Characters/Heroine"));
-    heroine.GetComponent<Rigidbody>()->isKinematic = true;
+    heroine.GetComponent<Rigidbody>()->SetIsKinematic(true);
     const std::vector<SwingBone*> springs = heroine.GetComponentsInChildren<SwingBone>();
     ASSERT_EQ(springs.size(), 2u);
     EXPECT_EQ(springs[0]->m_verlet.size(), 13u);  // two side locks and a ponytail

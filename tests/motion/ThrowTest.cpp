@@ -130,7 +130,7 @@ TEST_F(Throw, AMissGoesToItsOwnListAndTheStoneComesBack3SecondsAfterTheThrow) {
     EXPECT_TRUE(Stone().ActiveSelf());
     Seconds(0.1);
     EXPECT_FALSE(Stone().ActiveSelf());
-    EXPECT_FALSE(Launcher().ball->useGravity);
+    EXPECT_FALSE(Launcher().ball->useGravity());
     EXPECT_EQ(Stone().transform.LocalPosition(), start);
     EXPECT_TRUE(Launcher().Hud->ActiveSelf());
 }

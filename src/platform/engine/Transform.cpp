@@ -80,6 +80,7 @@ void Transform::SetRotation(const Quaternion& world) {
 
 void Transform::MarkStale() {
     m_stale = true;
+    if (m_watcher) m_watcher->TransformChanged();
     for (const auto& child : m_children) child->transform.Changed();
 }
 

@@ -6,6 +6,9 @@
 // every transform below it stale, and the next read recomputes the stale ones from the nearest
 // fresh ancestor down. A transform that is stale has only stale transforms below it, so marking
 // stops where the marks already are and a steady frame pays for what moved.
+//
+// A transform may have one watcher (the physics world's record of its object), told when its world
+// values go stale: the watcher hears of a change once, and again only after it has read them.
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -17,6 +20,19 @@
 namespace kiko {
 
 class GameObject;
+
+/// Told when a watched transform's world values go stale (its own values or an ancestor's changed).
+class TransformWatcher {
+public:
+    /// Called while the change is made; must not change transforms.
+    virtual void TransformChanged() = 0;
+
+protected:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = default;
+    TransformWatcher& operator=(const TransformWatcher&) = default;
+    ~TransformWatcher() = default;
+};
 
 /// An Object of its own, so that fields can hold a `Ref<Transform>`.
 class Transform final : public Object {
@@ -100,6 +116,14 @@ public:
     /// `point`, moving its position and turning its rotation alike.
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
 
+    /// The map from local to world space as a matrix (cached with the world values).
+    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const {
+        Refresh();
+        glm::mat4 m(m_linear);
+        m[3] = glm::vec4(m_worldPosition, 1);
+        return m;
+    }
+
     /// Maps a point or direction between this transform's local space and world space.
     [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const {
         Refresh();
@@ -110,6 +134,10 @@ public:
     [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& world) const {
         return glm::inverse(Rotation()) * world;
     }
+
+    /// Sets the one watcher of this transform (nullptr: none). It hears of the next change only
+    /// once the world values are fresh, so it reads them after being told.
+    void SetWatcher(TransformWatcher* watcher) { m_watcher = watcher; }
 
     /// The children in order (owned); for the engine and for iteration.
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_children; }
@@ -132,6 +160,7 @@ private:
 
     GameObject& m_owner;
     Transform* m_parent = nullptr;
+    TransformWatcher* m_watcher = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};

@@ -115,19 +115,19 @@ NavMeshGeometry NavMeshGeometry::FromStaticColliders(int* count) {
     Engine::Current().ForEachObject([&](const GameObject& object) {
         if (!object.ActiveInHierarchy() || object.GetComponentInParent<Animator>()) return true;
         for (const Collider* c : object.GetComponents<Collider>()) {
-            if (!c->IsActiveAndEnabled() || c->isTrigger || c->attachedRigidbody()) continue;
+            if (!c->IsActiveAndEnabled() || c->isTrigger() || c->attachedRigidbody()) continue;
             const Transform& t = object.transform;
             const Vector3 scale = glm::abs(t.LossyScale());
             if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
-                geometry.AddBox(t, box->center, box->size);
+                geometry.AddBox(t, box->center(), box->size());
             } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
-                const float r = sphere->radius * std::max({scale.x, scale.y, scale.z});
-                const Vector3 centre = t.TransformPoint(sphere->center);
+                const float r = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+                const Vector3 centre = t.TransformPoint(sphere->center());
                 geometry.AddCylinder(centre - math::up * r, centre + math::up * r, r);
             } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
-                const float r = capsule->radius * std::max(scale.x, scale.z);
-                const float half = std::max(capsule->height * scale.y * 0.5f, r);
-                const Vector3 centre = t.TransformPoint(capsule->center);
+                const float r = capsule->radius() * std::max(scale.x, scale.z);
+                const float half = std::max(capsule->height() * scale.y * 0.5f, r);
+                const Vector3 centre = t.TransformPoint(capsule->center());
                 const Vector3 up = t.Up();
                 geometry.AddCylinder(centre - up * half, centre + up * half, r);
             } else {

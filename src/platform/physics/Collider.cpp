@@ -1,6 +1,6 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace kiko {
@@ -11,6 +11,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() { Engine::Current().Service<PhysicsWorld>().AddCollider(*this); }
+
+void Collider::ShapeChanged() { m_world->m_impl->Queue(*m_proxy->entry); }
 
 void Collider::OnDisable() {
     if (m_world) m_world->RemoveCollider(*this);

@@ -33,17 +33,21 @@ struct ColliderProxy;
 }
 
 /// The base of the collider shapes; on its own it has no shape and takes no part in the world.
+/// Its settings change through setters, so that the world hears of a change instead of reading
+/// every collider before each step; a change takes effect in the next step or query.
 class Collider : public Behaviour {
 public:
-    /// A trigger blocks nothing and reports overlaps; a solid collider blocks and reports collisions.
-    bool isTrigger = false;
-    /// The centre of the shape in the object's local space (scaled with the object).
-    Vector3 center{0, 0, 0};
-
     static void Describe(TypeInfo<Collider>& t) {
-        t.Field("isTrigger", &Collider::isTrigger);
-        t.Field("center", &Collider::center);
+        t.Field("isTrigger", &Collider::m_isTrigger);
+        t.Field("center", &Collider::m_center);
     }
+
+    /// A trigger blocks nothing and reports overlaps; a solid collider blocks and reports collisions.
+    [[nodiscard]] bool isTrigger() const { return m_isTrigger; }
+    void SetIsTrigger(bool trigger) { Set(m_isTrigger, trigger); }
+    /// The centre of the shape in the object's local space (scaled with the object).
+    [[nodiscard]] Vector3 center() const { return m_center; }
+    void SetCenter(const Vector3& center) { Set(m_center, center); }
 
     /// The Rigidbody on the same object while it is enabled and active, or nullptr.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
@@ -53,9 +57,21 @@ public:
     /// Leaves the physics world, ending its overlaps.
     void OnDisable() override;
 
+protected:
+    /// Writes a setting and tells the world, if this collider is in it.
+    template <class T>
+    void Set(T& setting, const T& value) {
+        setting = value;
+        if (m_proxy) ShapeChanged();
+    }
+
 private:
     friend class PhysicsWorld;
 
+    void ShapeChanged();
+
+    bool m_isTrigger = false;
+    Vector3 m_center{0, 0, 0};
     PhysicsWorld* m_world = nullptr;
     detail::ColliderProxy* m_proxy = nullptr;  // owned by the world while this collider is in it
 };
@@ -63,23 +79,31 @@ private:
 /// A box of `size` (metres, before scaling), centred on `center`, aligned with the object's axes.
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1, 1, 1};
-
     static void Describe(TypeInfo<BoxCollider>& t) {
         t.Inherit<Collider>();
-        t.Field("size", &BoxCollider::size);
+        t.Field("size", &BoxCollider::m_size);
     }
+
+    [[nodiscard]] Vector3 size() const { return m_size; }
+    void SetSize(const Vector3& size) { Set(m_size, size); }
+
+private:
+    Vector3 m_size{1, 1, 1};
 };
 
 /// A sphere of `radius`; scaled by the largest of the object's three scale factors.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
-
     static void Describe(TypeInfo<SphereCollider>& t) {
         t.Inherit<Collider>();
-        t.Field("radius", &SphereCollider::radius);
+        t.Field("radius", &SphereCollider::m_radius);
     }
+
+    [[nodiscard]] float radius() const { return m_radius; }
+    void SetRadius(float radius) { Set(m_radius, radius); }
+
+private:
+    float m_radius = 0.5f;
 };
 
 /// A capsule along the object's y axis: `height` is the whole length, caps included; the radius
@@ -87,14 +111,20 @@ public:
 /// radius makes a sphere.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2;
-
     static void Describe(TypeInfo<CapsuleCollider>& t) {
         t.Inherit<Collider>();
-        t.Field("radius", &CapsuleCollider::radius);
-        t.Field("height", &CapsuleCollider::height);
+        t.Field("radius", &CapsuleCollider::m_radius);
+        t.Field("height", &CapsuleCollider::m_height);
     }
+
+    [[nodiscard]] float radius() const { return m_radius; }
+    void SetRadius(float radius) { Set(m_radius, radius); }
+    [[nodiscard]] float height() const { return m_height; }
+    void SetHeight(float height) { Set(m_height, height); }
+
+private:
+    float m_radius = 0.5f;
+    float m_height = 2;
 };
 
 }  // namespace kiko

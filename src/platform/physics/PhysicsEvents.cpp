@@ -37,9 +37,9 @@ const btCollisionObject* BulletObject(const ColliderProxy& proxy) {
 
 // A pair that Bullet did not test keeps its state while a sleeping body is still part of it (a
 // collider that lost its Rigidbody leaves pairs that no longer count).
-bool Frozen(const detail::PairState& s) {
-    return (s.low->entry->body || s.high->entry->body) && detail::Frozen(BulletObject(*s.low)) &&
-           detail::Frozen(BulletObject(*s.high));
+bool Frozen(const detail::PairState& s, int step) {
+    return (s.low->entry->body || s.high->entry->body) && detail::Frozen(BulletObject(*s.low), step) &&
+           detail::Frozen(BulletObject(*s.high), step);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void PhysicsWorld::Impl::GatherContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (detail::Frozen(m->getBody0()) && detail::Frozen(m->getBody1())) continue;
+        if (detail::Frozen(m->getBody0(), steps) && detail::Frozen(m->getBody1(), steps)) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);
             ColliderProxy* a = detail::ProxyOf(m->getBody0(), point.m_index0);
@@ -101,10 +101,11 @@ void PhysicsWorld::Impl::GatherContacts() {
     while (r < records.size() || s < pairs.size()) {
         if (s < pairs.size() &&
             (r == records.size() || Before(pairs[s].low, pairs[s].high, records[r].low, records[r].high))) {
-            if (Frozen(pairs[s]))
+            if (Frozen(pairs[s], steps)) {
                 nextPairs.push_back(pairs[s]);
-            else if (pairs[s].trigger)
+            } else if (pairs[s].trigger) {
                 push(EventKind::TriggerExit, *pairs[s].low, *pairs[s].high);
+            }
             ++s;
             continue;
         }

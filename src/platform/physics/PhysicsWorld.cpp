@@ -29,14 +29,14 @@ ShapeKind KindOf(const Collider& collider) {
 ShapeParams ReadShape(const Collider& collider, ShapeKind kind) {
     ShapeParams p;
     p.kind = kind;
-    p.center = collider.center;
-    p.isTrigger = collider.isTrigger;
+    p.center = collider.center();
+    p.isTrigger = collider.isTrigger();
     switch (kind) {
-        case ShapeKind::Box: p.size = static_cast<const BoxCollider&>(collider).size; break;
-        case ShapeKind::Sphere: p.size.x = static_cast<const SphereCollider&>(collider).radius; break;
+        case ShapeKind::Box: p.size = static_cast<const BoxCollider&>(collider).size(); break;
+        case ShapeKind::Sphere: p.size.x = static_cast<const SphereCollider&>(collider).radius(); break;
         case ShapeKind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            p.size = {capsule.radius, capsule.height, 0};
+            p.size = {capsule.radius(), capsule.height(), 0};
             break;
         }
         case ShapeKind::None: break;
@@ -54,17 +54,38 @@ ColliderProxy* ProxyOf(const btCollisionObject* object, int index) {
     return children.size() == 1 ? children.front() : nullptr;
 }
 
-bool Frozen(const btCollisionObject* object) {
-    if (!object || object->isActive()) return false;
-    const PhysicsEntry* entry = EntryOf(object);
-    return !entry || !entry->justSlept;
-}
-
 PhysicsEntry* EntryOf(const btCollisionObject* object) {
     if (!object) return nullptr;
     if (object->getUserIndex() == kProxyTag) return static_cast<ColliderProxy*>(object->getUserPointer())->entry;
     if (object->getUserIndex() == kEntryTag) return static_cast<PhysicsEntry*>(object->getUserPointer());
     return nullptr;
+}
+
+PhysicsEntry::PhysicsEntry(PhysicsWorld::Impl& world, GameObject& owner) : impl(world), object(&owner) {
+    owner.transform.SetWatcher(this);
+}
+
+PhysicsEntry::~PhysicsEntry() { object->transform.SetWatcher(nullptr); }
+
+void PhysicsEntry::TransformChanged() { impl.Queue(*this); }
+
+void DynamicsWorld::synchronizeMotionStates() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isActive()) continue;
+        synchronizeSingleMotionState(body);
+        if (!body->isStaticOrKinematicObject() && body->getUserIndex() == kEntryTag)
+            awake.push_back(static_cast<PhysicsEntry*>(body->getUserPointer()));
+    }
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -170,8 +191,11 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     }
     m_impl->gravity = gravity;
     m_impl->world.setGravity(detail::ToBullet(gravity));
-    for (auto& entry : m_impl->entries)
-        if (entry->Dynamic()) entry->body->activate(true);
+    for (auto& entry : m_impl->entries) {
+        if (!entry->Dynamic()) continue;
+        entry->body->activate(true);
+        m_impl->Queue(*entry);
+    }
 }
 
 // ---- Membership ---------------------------------------------------------------------------
@@ -181,8 +205,7 @@ PhysicsEntry& PhysicsWorld::Impl::EntryFor(GameObject& object) {
         if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->m_proxy) return *c->m_proxy->entry;
         if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->m_entry) return *r->m_entry;
     }
-    auto entry = std::make_unique<PhysicsEntry>();
-    entry->object = &object;
+    auto entry = std::make_unique<PhysicsEntry>(*this, object);
     entry->index = entries.size();
     entries.push_back(std::move(entry));
     return *entries.back();
@@ -190,6 +213,7 @@ PhysicsEntry& PhysicsWorld::Impl::EntryFor(GameObject& object) {
 
 void PhysicsWorld::Impl::DropEntry(PhysicsEntry& entry) {
     Teardown(entry);
+    Unqueue(entry);
     const std::size_t index = entry.index;
     std::swap(entries[index], entries.back());
     entries[index]->index = index;
@@ -279,6 +303,10 @@ void PhysicsWorld::Impl::Teardown(PhysicsEntry& entry) {
     if (entry.body) {
         WakeTouching(*entry.body);
         world.removeRigidBody(entry.body.get());
+    }
+    if (entry.awakeSlot != PhysicsEntry::kNoSlot) {
+        wasAwake[entry.awakeSlot] = nullptr;
+        entry.awakeSlot = PhysicsEntry::kNoSlot;
     }
     entry.body.reset();
     entry.motion.reset();
@@ -402,7 +430,7 @@ void PhysicsWorld::Impl::BuildStatic(PhysicsEntry& entry, const btTransform& pos
 
 void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry, const btTransform& pose) {
     Rigidbody& rb = *entry.rigidbody;
-    entry.kinematic = rb.isKinematic;
+    entry.kinematic = rb.m_isKinematic;
     std::vector<ColliderProxy*> solids;
     for (auto& proxy : entry.colliders)
         if (proxy->valid && !proxy->params.isTrigger) solids.push_back(proxy.get());
@@ -449,7 +477,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry, const btTransform& pose)
     btRigidBody& body = *entry.body;
     body.setUserPointer(&entry);
     body.setUserIndex(detail::kEntryTag);
-    // Gravity is set per body in every step (useGravity).
+    // Gravity is set per body whenever the body is synced (useGravity).
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (entry.kinematic) {
         // A kinematic body's motion comes from its transform alone; it starts afresh when it is released.
@@ -471,7 +499,6 @@ void PhysicsWorld::Impl::BuildBody(PhysicsEntry& entry, const btTransform& pose)
     }
     const int mask = solids.empty() ? 0 : (detail::kStaticGroup | detail::kBodyGroup | detail::kQueryGroup);
     world.addRigidBody(&body, detail::kBodyGroup, mask);
-    entry.awake = true;
     entry.writtenPosition = entry.position;
     entry.writtenRotation = entry.rotation;
     if (!entry.kinematic) {
@@ -512,13 +539,22 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
 
 void PhysicsWorld::Impl::Step() {
     const auto dt = static_cast<btScalar>(engine.GetClock().fixedDeltaTime);
+    if (!Same(dt, lastStep)) {
+        // The drags are turned into Bullet's damping per step.
+        lastStep = dt;
+        for (auto& entry : entries)
+            if (entry->Dynamic()) Queue(*entry);
+    }
     Sync();
     // Bullet keeps a manifold's points from step to step, which suits the solver; pairs that do not
     // respond (triggers, kinematic against static) sink deep into each other, and their old points
     // would outlive the overlap. Their points are made afresh in each step that tests them.
+    // Pairs whose sides both sleep are not tested, which is the cheapest check, so it comes first.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (!dispatcher.needsResponse(m->getBody0(), m->getBody1()) && dispatcher.needsCollision(m->getBody0(), m->getBody1()))
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if ((a->isActive() || b->isActive()) && !dispatcher.needsResponse(a, b) && dispatcher.needsCollision(a, b))
             m->clearManifold();
     }
     world.stepSimulation(dt, 0, dt);
@@ -527,8 +563,29 @@ void PhysicsWorld::Impl::Step() {
     Deliver();
 }
 
+void PhysicsWorld::Impl::Queue(PhysicsEntry& entry) {
+    if (entry.queued) return;
+    entry.queued = true;
+    entry.queueSlot = dirty.size();
+    dirty.push_back(&entry);
+}
+
+void PhysicsWorld::Impl::Unqueue(PhysicsEntry& entry) {
+    if (!entry.queued) return;
+    dirty[entry.queueSlot] = nullptr;
+    entry.queued = false;
+}
+
 void PhysicsWorld::Impl::Sync() {
-    for (std::size_t i = 0; i < entries.size(); ++i) SyncEntry(*entries[i]);
+    // Syncing an entry may queue others (a body moved by MovePosition moves the colliders below
+    // it): they join the end of the list and are synced in the same pass.
+    for (std::size_t i = 0; i < dirty.size(); ++i) {  // NOLINT(modernize-loop-convert): the list grows
+        PhysicsEntry* entry = dirty[i];
+        if (!entry) continue;
+        SyncEntry(*entry);
+        entry->queued = false;
+    }
+    dirty.clear();
 }
 
 void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& entry) {
@@ -538,7 +595,7 @@ void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& entry) {
     if (rb && rb->m_moveRotation) t.SetRotation(*std::exchange(rb->m_moveRotation, std::nullopt));
     const Vector3 position = t.Position();
     const Quaternion rotation = t.Rotation();
-    bool rebuild = !Same(t.LossyScale(), entry.scale) || (rb && rb->isKinematic != entry.kinematic);
+    bool rebuild = !Same(t.LossyScale(), entry.scale) || (rb && rb->m_isKinematic != entry.kinematic);
     for (const auto& proxy : entry.colliders)
         rebuild = rebuild || !Same(detail::ReadShape(*proxy->collider, proxy->kind), proxy->params);
     if (entry.inWorld)
@@ -583,7 +640,7 @@ void PhysicsWorld::Impl::SyncEntry(PhysicsEntry& entry) {
 }
 
 float PhysicsWorld::Impl::UsableMass(PhysicsEntry& entry) {
-    const float mass = entry.rigidbody->mass;
+    const float mass = entry.rigidbody->m_mass;
     const bool ok = mass > 0 && std::isfinite(mass);
     if (!ok && !entry.massReported)
         Log::Error(fmt::format("Rigidbody on '{}' has mass {}: a mass must be finite and above 0; 1 is used",
@@ -599,23 +656,23 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsEntry& entry) {
     const bool all = !entry.settingsApplied;  // a new body: set everything
     entry.settingsApplied = true;
     bool wake = false;
-    if (!all && !Same(rb.mass, entry.mass)) {
+    if (!all && !Same(rb.m_mass, entry.mass)) {
         const float mass = UsableMass(entry);
         body.setMassProps(mass, entry.unitInertia * mass);
         body.updateInertiaTensor();
         wake = true;
     }
-    if (all || rb.useGravity != entry.useGravity) {
-        entry.useGravity = rb.useGravity;
+    if (all || rb.m_useGravity != entry.useGravity) {
+        entry.useGravity = rb.m_useGravity;
         wake = true;
     }
-    // Set every step: after a mass change, and when the world's gravity changes.
-    body.setGravity(rb.useGravity ? detail::ToBullet(gravity) : btVector3(0, 0, 0));
-    if (all || rb.constraints != entry.constraints) {
+    // Set at every sync: after a mass change, and when the world's gravity changes.
+    body.setGravity(rb.m_useGravity ? detail::ToBullet(gravity) : btVector3(0, 0, 0));
+    if (all || rb.m_constraints != entry.constraints) {
         using C = RigidbodyConstraints;
-        entry.constraints = rb.constraints;
-        const btVector3 linear = Factors(rb.constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
-        const btVector3 angular = Factors(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+        entry.constraints = rb.m_constraints;
+        const btVector3 linear = Factors(rb.m_constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
+        const btVector3 angular = Factors(rb.m_constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
         body.setLinearFactor(linear);
         body.setAngularFactor(angular);
         body.setLinearVelocity(body.getLinearVelocity() * linear);
@@ -623,21 +680,23 @@ void PhysicsWorld::Impl::ApplySettings(PhysicsEntry& entry) {
         wake = true;
     }
     const auto dt = static_cast<float>(engine.GetClock().fixedDeltaTime);
-    if (all || !Same(rb.drag, entry.drag) || !Same(rb.angularDrag, entry.angularDrag) || !Same(dt, entry.dampingStep)) {
-        entry.drag = rb.drag;
-        entry.angularDrag = rb.angularDrag;
+    if (all || !Same(rb.m_drag, entry.drag) || !Same(rb.m_angularDrag, entry.angularDrag) ||
+        !Same(dt, entry.dampingStep)) {
+        entry.drag = rb.m_drag;
+        entry.angularDrag = rb.m_angularDrag;
         entry.dampingStep = dt;
-        body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+        body.setDamping(Damping(rb.m_drag, dt), Damping(rb.m_angularDrag, dt));
     }
     if (wake) body.activate(true);
 }
 
 void PhysicsWorld::Impl::Refresh(PhysicsEntry& entry) {
     if (!entry.inWorld) return;
-    if (entry.rigidbody->isKinematic != entry.kinematic)
+    if (entry.rigidbody->m_isKinematic != entry.kinematic) {
         Rebuild(entry);
-    else if (entry.Dynamic())
+    } else if (entry.Dynamic()) {
         ApplySettings(entry);
+    }
 }
 
 void PhysicsWorld::Impl::Place(PhysicsEntry& entry, const btTransform& pose) {
@@ -659,12 +718,19 @@ void PhysicsWorld::Impl::Place(PhysicsEntry& entry, const btTransform& pose) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& entry : entries) {
-        if (!entry->Dynamic()) continue;
-        const bool awake = entry->body->isActive();
-        entry->justSlept = entry->awake && !awake;
-        entry->awake = awake;
-        if (!awake) continue;
+    steps = (steps + 1) & 0x7fffffff;
+    // A body that was awake after the step before and is not now fell asleep in this one.
+    for (PhysicsEntry* entry : wasAwake) {
+        if (!entry) continue;
+        entry->awakeSlot = PhysicsEntry::kNoSlot;
+        if (entry->body->isActive()) continue;
+        entry->body->setUserIndex2(steps);
+        entry->preStepVelocity = entry->body->getLinearVelocity();
+    }
+    wasAwake.clear();
+    for (PhysicsEntry* entry : world.awake) {
+        entry->awakeSlot = wasAwake.size();
+        wasAwake.push_back(entry);
         const btTransform pose = entry->body->getWorldTransform() * entry->principalInverse;
         Transform& t = entry->object->transform;
         t.SetPosition(detail::FromBullet(pose.getOrigin()));
@@ -672,7 +738,10 @@ void PhysicsWorld::Impl::WriteBack() {
         // Read back, so that the next step can tell game code's moves from ours.
         entry->writtenPosition = t.Position();
         entry->writtenRotation = t.Rotation();
+        // Its velocity before the next step is read then.
+        Queue(*entry);
     }
+    world.awake.clear();
 }
 
 }  // namespace kiko

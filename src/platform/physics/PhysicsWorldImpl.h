@@ -8,6 +8,11 @@
 // object without a Rigidbody, are btCollisionObjects of their own. Any change of the object's
 // set of colliders, of a collider's shape, of the world scale or of isKinematic tears the
 // entry's Bullet objects down and builds them again; a dynamic body keeps its velocity across.
+//
+// What a step pays for: an entry is synced before a step only when it is queued, which happens
+// when its transform (or an ancestor's) changes, a collider or Rigidbody setting is set, game code
+// gives its body a velocity, force or move, or the step wrote its body's pose back. Static and
+// sleeping bodies are not visited; the step writes back the bodies Bullet left awake.
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -56,6 +61,13 @@ public:
         releasePredictiveContacts();
         btDiscreteDynamicsWorld::removeCollisionObject(object);
     }
+    /// Bullet's pass over its moving bodies after a step, which also lists the dynamic bodies it
+    /// left awake, so that writing them back visits no other body.
+    void synchronizeMotionStates() override;
+    /// Bullet predicts every moving body's motion, sleeping ones included; those stand still.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+
+    std::vector<PhysicsEntry*> awake;  // dynamic bodies awake after the last step
 };
 
 struct ColliderProxy {
@@ -73,11 +85,23 @@ struct ColliderProxy {
     int child = -1;                             // index in the entry's compound otherwise
 };
 
-struct PhysicsEntry {
+struct PhysicsEntry final : TransformWatcher {
+    PhysicsEntry(PhysicsWorld::Impl& world, GameObject& owner);
+    ~PhysicsEntry();
+    PhysicsEntry(const PhysicsEntry&) = delete;
+    PhysicsEntry& operator=(const PhysicsEntry&) = delete;
+    /// Queues the entry for the next sync.
+    void TransformChanged() override;
+
+    PhysicsWorld::Impl& impl;
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;  // live Rigidbody of the object, if any
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // live colliders, in order of joining
     std::size_t index = 0;                                   // position in Impl::entries
+    bool queued = false;  // in Impl::dirty, at `queueSlot`, until the next sync
+    std::size_t queueSlot = 0;
+    std::size_t awakeSlot = kNoSlot;  // position in the world's list of awake bodies
+    static constexpr std::size_t kNoSlot = ~std::size_t{0};
 
     // Built Bullet state.
     bool inWorld = false;  // false while the transform is not finite
@@ -106,10 +130,7 @@ struct PhysicsEntry {
     float dampingStep = 0;
     bool settingsApplied = false;  // false: the next ApplySettings sets everything
     bool massReported = false;
-    // Whether a dynamic body was awake after the last step, and whether it fell asleep in this
-    // one: contacts of pairs whose sides all slept through the step are not read again.
-    bool awake = true;
-    bool justSlept = false;
+    // A dynamic body's velocity before the step, for the collisions it finds.
     btVector3 preStepVelocity{0, 0, 0};
 
     [[nodiscard]] bool Dynamic() const { return body && !kinematic; }
@@ -120,8 +141,11 @@ inline constexpr int kProxyTag = 1;
 inline constexpr int kEntryTag = 2;
 
 /// True when Bullet did not test `object` in the last step and nothing about it changed since it
-/// was last read: it is asleep (or static) and did not just fall asleep.
-[[nodiscard]] bool Frozen(const btCollisionObject* object);
+/// was last read: it is asleep (or static) and did not fall asleep in `step`, the last one. The
+/// step in which a body fell asleep is kept in its Bullet object's second user index.
+[[nodiscard]] inline bool Frozen(const btCollisionObject* object, int step) {
+    return object && !object->isActive() && object->getUserIndex2() != step;
+}
 
 /// The collider of a Bullet object (child `index` of a body's compound), or nullptr.
 [[nodiscard]] ColliderProxy* ProxyOf(const btCollisionObject* object, int index);
@@ -236,6 +260,9 @@ struct PhysicsWorld::Impl {
     void Refresh(detail::PhysicsEntry& entry);
     void Place(detail::PhysicsEntry& entry, const btTransform& pose);
     void WriteBack();
+    /// Has the entry synced before the next step or query.
+    void Queue(detail::PhysicsEntry& entry);
+    void Unqueue(detail::PhysicsEntry& entry);
 
     // Contacts and callbacks (PhysicsEvents.cpp).
     void GatherContacts();
@@ -264,6 +291,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<detail::PhysicsEntry>> entries;
     std::uint32_t nextProxyId = 1;
+    std::vector<detail::PhysicsEntry*> dirty;  // entries to sync (nullptr: dropped meanwhile)
+    std::vector<detail::PhysicsEntry*> wasAwake;  // the bodies awake after the step before the last
+    int steps = 0;  // steps taken (wrapping), for Frozen
+    float lastStep = 0;  // the fixed delta time of the last step
 
     // Reused every step, so a steady step allocates nothing.
     std::vector<detail::ContactRecord> records;

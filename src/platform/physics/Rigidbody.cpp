@@ -18,9 +18,13 @@ bool Accept(const Rigidbody& body, const char* what, const Vector3& v) {
 }  // namespace
 
 detail::PhysicsEntry* Rigidbody::Settled() {
-    if (m_entry) m_world->m_impl->Refresh(*m_entry);
+    if (!m_entry) return nullptr;
+    m_world->m_impl->Refresh(*m_entry);
+    m_world->m_impl->Queue(*m_entry);
     return m_entry;
 }
+
+void Rigidbody::SettingsChanged() { m_world->m_impl->Queue(*m_entry); }
 
 Vector3 Rigidbody::velocity() const {
     return m_entry && m_entry->body ? detail::FromBullet(m_entry->body->getLinearVelocity()) : m_velocity;
@@ -91,10 +95,10 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 void Rigidbody::MovePosition(Vector3 position) {
     if (!Accept(*this, "position", position)) return;
     // Out of the world there is no step to wait for.
-    if (m_entry)
+    if (m_entry) {
         m_movePosition = position;
-    else
-        transform().SetPosition(position);
+        m_world->m_impl->Queue(*m_entry);
+    } else transform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
@@ -102,10 +106,10 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
         Log::Error(fmt::format("Rigidbody on '{}': a rotation that is not finite is ignored", gameObject().Path()));
         return;
     }
-    if (m_entry)
+    if (m_entry) {
         m_moveRotation = rotation;
-    else
-        transform().SetRotation(rotation);
+        m_world->m_impl->Queue(*m_entry);
+    } else transform().SetRotation(rotation);
 }
 
 bool Rigidbody::IsSleeping() const { return m_entry && m_entry->Dynamic() && !m_entry->body->isActive(); }

@@ -2,9 +2,9 @@
 // A rigid body: the object's solid colliders move as one body under gravity, forces and contacts,
 // or, when kinematic, follow the object's transform and push dynamic bodies out of the way.
 //
-// The settings are plain data read before every physics step, so a change made by game code takes
-// effect in the next step (and wakes a sleeping body); a velocity, force or torque given right
-// after a change (isKinematic false, then a throw) already acts on the body as changed. A dynamic
+// The settings change through setters, which tell the world; a change takes effect in the next
+// step (and wakes a sleeping body), and a velocity, force or torque given right after a change
+// (isKinematic false, then a throw) already acts on the body as changed. A dynamic
 // body writes its position and rotation into the transform after each step; setting the transform
 // of a dynamic body moves (teleports) it. The body turns about its centre of mass (the middle of
 // its one collider, or the volume-weighted middle of several). It falls asleep after 2 s slower
@@ -79,24 +79,30 @@ constexpr auto EnumNames(ForceMode) {
 
 class Rigidbody : public Behaviour {
 public:
-    /// Kilograms; a value that is not above 0 is logged and 1 is used instead.
-    float mass = 1;
-    bool useGravity = true;
-    /// A kinematic body is moved only by its transform (or MovePosition), never by the simulation.
-    bool isKinematic = false;
-    /// Linear and angular damping per second (0: none); negative values count as 0.
-    float drag = 0;
-    float angularDrag = 0.05f;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-
     static void Describe(TypeInfo<Rigidbody>& t) {
-        t.Field("mass", &Rigidbody::mass);
-        t.Field("useGravity", &Rigidbody::useGravity);
-        t.Field("isKinematic", &Rigidbody::isKinematic);
-        t.Field("drag", &Rigidbody::drag);
-        t.Field("angularDrag", &Rigidbody::angularDrag);
-        t.Field("constraints", &Rigidbody::constraints);
+        t.Field("mass", &Rigidbody::m_mass);
+        t.Field("useGravity", &Rigidbody::m_useGravity);
+        t.Field("isKinematic", &Rigidbody::m_isKinematic);
+        t.Field("drag", &Rigidbody::m_drag);
+        t.Field("angularDrag", &Rigidbody::m_angularDrag);
+        t.Field("constraints", &Rigidbody::m_constraints);
     }
+
+    /// Kilograms; a value that is not above 0 is logged and 1 is used instead.
+    [[nodiscard]] float mass() const { return m_mass; }
+    void SetMass(float mass) { Set(m_mass, mass); }
+    [[nodiscard]] bool useGravity() const { return m_useGravity; }
+    void SetUseGravity(bool useGravity) { Set(m_useGravity, useGravity); }
+    /// A kinematic body is moved only by its transform (or MovePosition), never by the simulation.
+    [[nodiscard]] bool isKinematic() const { return m_isKinematic; }
+    void SetIsKinematic(bool isKinematic) { Set(m_isKinematic, isKinematic); }
+    /// Linear and angular damping per second (0: none); negative values count as 0.
+    [[nodiscard]] float drag() const { return m_drag; }
+    void SetDrag(float drag) { Set(m_drag, drag); }
+    [[nodiscard]] float angularDrag() const { return m_angularDrag; }
+    void SetAngularDrag(float angularDrag) { Set(m_angularDrag, angularDrag); }
+    [[nodiscard]] RigidbodyConstraints constraints() const { return m_constraints; }
+    void SetConstraints(RigidbodyConstraints constraints) { Set(m_constraints, constraints); }
 
     /// World velocity in m/s; for a kinematic body, that of its last step's motion.
     [[nodiscard]] Vector3 velocity() const;
@@ -127,8 +133,22 @@ public:
 private:
     friend class PhysicsWorld;
 
-    /// The world's record with this body's changed settings applied, or nullptr out of the world.
+    /// The world's record with this body's changed settings applied, or nullptr out of the world;
+    /// the record is synced before the next step.
     detail::PhysicsEntry* Settled();
+    template <class T>
+    void Set(T& setting, const T& value) {
+        setting = value;
+        if (m_entry) SettingsChanged();
+    }
+    void SettingsChanged();
+
+    float m_mass = 1;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    float m_drag = 0;
+    float m_angularDrag = 0.05f;
+    RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
 
     PhysicsWorld* m_world = nullptr;
     detail::PhysicsEntry* m_entry = nullptr;  // the world's record of this object while the body is in it

@@ -89,7 +89,7 @@ private:
             }
             if (!c->IsActiveAndEnabled()) continue;
             if (const auto* collider = dynamic_cast<const Collider*>(c)) {
-                if (!collider->isTrigger && !solid) solid = collider;
+                if (!collider->isTrigger() && !solid) solid = collider;
             } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
                 if (system->isPlaying()) AddParticles(object, *system);
             } else if (const auto* b = dynamic_cast<const CameraBrain*>(c)) {
@@ -185,16 +185,16 @@ private:
 
     void AddCollider(const GameObject& object, const Collider& collider) {
         Shape shape;
-        shape.model = glm::translate(WorldMatrix(object.transform), collider.center);
+        shape.model = glm::translate(WorldMatrix(object.transform), collider.center());
         shape.color = kCollider;
         if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-            shape.size = box->size;
+            shape.size = box->size();
         } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
             shape.mesh = MeshRenderer::Mesh::Sphere;
-            shape.size = Vector3(sphere->radius * 2);
+            shape.size = Vector3(sphere->radius() * 2);
         } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
             shape.mesh = MeshRenderer::Mesh::Capsule;
-            shape.size = {capsule->radius * 2, capsule->height, capsule->radius * 2};
+            shape.size = {capsule->radius() * 2, capsule->height(), capsule->radius() * 2};
         } else {
             return;
         }
@@ -236,9 +236,9 @@ private:
 void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) {
     const Transform& t = heroine.transform;
     const auto* capsule = heroine.GetComponent<CapsuleCollider>();
-    const float radius = capsule ? capsule->radius : 0.3f;
-    const float height = capsule ? capsule->height : 1.8f;
-    const Vector3 center = capsule ? capsule->center : Vector3(0, 0.9f, 0);
+    const float radius = capsule ? capsule->radius() : 0.3f;
+    const float height = capsule ? capsule->height() : 1.8f;
+    const Vector3 center = capsule ? capsule->center() : Vector3(0, 0.9f, 0);
     const glm::mat4 world = WorldMatrix(t);
     if (reader.heroineHasRenderer) return;
     out.shapes.push_back({MeshRenderer::Mesh::Capsule, nullptr, 0, glm::translate(world, center),

@@ -22,8 +22,8 @@ protected:
         Box("Platform", {14, 3, 14}, {4, 0.5f, 4});  // walkable on top, unreachable
         GameObject& ball = GameObject::Create("Ball");  // a body: not part of the mesh
         ball.transform.SetPosition({-5, 0.5f, 0});
-        ball.AddComponent<SphereCollider>().radius = 3;
-        ball.AddComponent<Rigidbody>().isKinematic = true;
+        ball.AddComponent<SphereCollider>().SetRadius(3);
+        ball.AddComponent<Rigidbody>().SetIsKinematic(true);
         GameObject::Create("NavMesh").AddComponent<NavMeshSurface>();
         Frames(1);
         ASSERT_TRUE(World().HasMesh());
@@ -33,7 +33,7 @@ protected:
     static void Box(const std::string& name, Vector3 position, Vector3 size) {
         GameObject& box = GameObject::Create(name);
         box.transform.SetPosition(position);
-        box.AddComponent<BoxCollider>().size = size;
+        box.AddComponent<BoxCollider>().SetSize(size);
     }
     static NavMeshAgent& Agent(Vector3 at, float stopping = 0) {
         GameObject& walker = GameObject::Create("Walker");

@@ -43,13 +43,25 @@ TEST_P(Scaling, SizesFollowTheWorldScale) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Scaling,
     ::testing::Values(
-        ScaleCase{"Box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, 2, 1}; }, {1, 3, 1}, 3},
-        ScaleCase{"BoxCentre", [](GameObject& o) { o.AddComponent<BoxCollider>().center = {0, 1, 0}; }, {2, 2, 2}, 3},
+        ScaleCase{"Box",
+                  [](GameObject& o) {
+                      o.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+                  },
+                  {1, 3, 1},
+                  3},
+        ScaleCase{"BoxCentre",
+                  [](GameObject& o) {
+                      o.AddComponent<BoxCollider>().SetCenter({0, 1, 0});
+                  },
+                  {2, 2, 2},
+                  3},
         ScaleCase{"SphereLargestAxis", [](GameObject& o) { o.AddComponent<SphereCollider>(); }, {1, 1, 4}, 2},
         ScaleCase{"SphereMirrored", [](GameObject& o) { o.AddComponent<SphereCollider>(); }, {-2, 1, 1}, 1},
         ScaleCase{"CapsuleHeight", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }, {1, 2, 1}, 2},
-        ScaleCase{"CapsuleShortIsASphere", [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = 0.5f; },
-                  {1, 1, 1}, 0.5f}),
+        ScaleCase{"CapsuleShortIsASphere",
+                  [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0.5f); },
+                  {1, 1, 1},
+                  0.5f}),
     [](const auto& c) { return std::string(c.param.name); });
 
 struct BadCase {
@@ -78,38 +90,50 @@ TEST_P(BadSizes, AreAnErrorLineAndKeepTheColliderOutOfTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSizes,
-    ::testing::Values(
-        BadCase{"ZeroBox", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {0, 1, 1}; },
-                "BoxCollider on 'Crate' has size (0, 1, 1) at world scale (1, 1, 1)"},
-        BadCase{"NegativeBox", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, -1, 1}; },
-                "BoxCollider on 'Crate' has size (1, -1, 1)"},
-        BadCase{"NanBox", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, NAN, 1}; },
-                "BoxCollider on 'Crate' has size (1, nan, 1)"},
-        BadCase{"ZeroSphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0; },
-                "SphereCollider on 'Crate' has radius 0"},
-        BadCase{"NegativeCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().radius = -0.5f; },
-                "CapsuleCollider on 'Crate' has radius -0.5 and height 2"},
-        BadCase{"FlatCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = 0; },
-                "CapsuleCollider on 'Crate' has radius 0.5 and height 0"},
-        BadCase{"InfiniteCentre", [](GameObject& o) { o.AddComponent<BoxCollider>().center = {INFINITY, 0, 0}; },
-                "BoxCollider on 'Crate' has center (inf, 0, 0)"},
-        BadCase{"ZeroScale",
-                [](GameObject& o) {
-                    o.transform.SetLocalScale({1, 0, 1});
-                    o.AddComponent<BoxCollider>();
-                },
-                "BoxCollider on 'Crate' has size (1, 1, 1) at world scale (1, 0, 1)"}),
+    ::testing::Values(BadCase{"ZeroBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({0, 1, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (0, 1, 1) at world scale (1, 1, 1)"},
+                      BadCase{"NegativeBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({1, -1, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (1, -1, 1)"},
+                      BadCase{"NanBox",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetSize({1, NAN, 1});
+                              },
+                              "BoxCollider on 'Crate' has size (1, nan, 1)"},
+                      BadCase{"ZeroSphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0); },
+                              "SphereCollider on 'Crate' has radius 0"},
+                      BadCase{"NegativeCapsule",
+                              [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetRadius(-0.5f); },
+                              "CapsuleCollider on 'Crate' has radius -0.5 and height 2"},
+                      BadCase{"FlatCapsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(0); },
+                              "CapsuleCollider on 'Crate' has radius 0.5 and height 0"},
+                      BadCase{"InfiniteCentre",
+                              [](GameObject& o) {
+                                  o.AddComponent<BoxCollider>().SetCenter({INFINITY, 0, 0});
+                              },
+                              "BoxCollider on 'Crate' has center (inf, 0, 0)"},
+                      BadCase{"ZeroScale",
+                              [](GameObject& o) {
+                                  o.transform.SetLocalScale({1, 0, 1});
+                                  o.AddComponent<BoxCollider>();
+                              },
+                              "BoxCollider on 'Crate' has size (1, 1, 1) at world scale (1, 0, 1)"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Colliders, ABadSizeMadeAtRunTimeIsReportedOnceAndFixingItBringsTheColliderBack) {
     GameObject& o = Object("Crate", {0, 0, 0});
     auto& box = Box(o, {1, 1, 1});
     EXPECT_NEAR(SurfaceAt(0), 0.5f, 1e-3f);
-    box.size = {1, 0, 1};
+    box.SetSize({1, 0, 1});
     Seconds(0.5);
     EXPECT_TRUE(std::isnan(SurfaceAt(0)));
     EXPECT_EQ(Errors("has size (1, 0, 1)"), 1);
-    box.size = {1, 4, 1};
+    box.SetSize({1, 4, 1});
     EXPECT_NEAR(SurfaceAt(0), 2, 1e-3f);
 
     o.transform.SetPosition({NAN, 0, 0});
@@ -129,7 +153,7 @@ TEST_F(Colliders, TurningIntoATriggerAtRunTimeStopsBlocking) {
     Body(ball);
     Seconds(1.5);
     EXPECT_NEAR(ball.transform.Position().y, 1.35f, 0.03f);
-    lidBox.isTrigger = true;
+    lidBox.SetIsTrigger(true);
     Seconds(1.5);
     EXPECT_NEAR(ball.transform.Position().y, 0.25f, 0.03f);
     EXPECT_THAT(lidLog.events, ElementsAre("collision Ball", "enter Ball", "exit Ball"));
@@ -171,14 +195,14 @@ TEST_F(Colliders, TemplateFieldsReachTheWorld) {
     auto* body = pickup.GetComponent<Rigidbody>();
     ASSERT_NE(box, nullptr);
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->size, Vector3(1, 2, 1));
-    EXPECT_EQ(box->center, Vector3(0, 1, 0));
-    EXPECT_TRUE(body->isKinematic);
-    EXPECT_FALSE(body->useGravity);
-    EXPECT_EQ(body->mass, 3);
-    EXPECT_EQ(body->drag, 0.5f);
-    EXPECT_EQ(body->constraints, RigidbodyConstraints::FreezeRotation);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), Vector3(1, 2, 1));
+    EXPECT_EQ(box->center(), Vector3(0, 1, 0));
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_EQ(body->mass(), 3);
+    EXPECT_EQ(body->drag(), 0.5f);
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_EQ(box->attachedRigidbody(), body);
     EXPECT_THAT(Physics::OverlapSphere({0, 1.9f, 0}, 0.05f), ElementsAre(box));
 

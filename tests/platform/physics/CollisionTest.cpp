@@ -85,7 +85,7 @@ TEST_F(Collisions, ContactPointsNameTheColliderOfTheBodyThatTouched) {
     GameObject& hammer = Object("Hammer", {0, 2, 0});
     auto& handle = Box(hammer, {0.2f, 1, 0.2f}, false, {0, 0.5f, 0});
     auto& head = Box(hammer, {0.6f, 0.3f, 0.3f}, false, {0, -0.15f, 0});
-    Body(hammer).constraints = RigidbodyConstraints::FreezeRotation;
+    Body(hammer).SetConstraints(RigidbodyConstraints::FreezeRotation);
     Seconds(2);
     ASSERT_THAT(groundLog.events, ElementsAre("collision Hammer"));
     EXPECT_EQ(groundLog.collisions[0].collider, &head);
@@ -182,7 +182,7 @@ TEST_F(Collisions, ASweptBodyAndWhatItNearlyHitMayLeaveBetweenSteps) {
     Box(wall, {4, 4, 0.2f});
     GameObject& stone = Object("Stone", {0, 0, 0.3f});
     Sphere(stone, 0.08f);
-    Body(stone).useGravity = false;
+    Body(stone).SetUseGravity(false);
     stone.GetComponent<Rigidbody>()->SetVelocity({0, 0, 30});
     engine->Frame(0.02);
     stone.GetComponent<SphereCollider>()->SetEnabled(false);

@@ -64,26 +64,26 @@ protected:
     }
     BoxCollider& Box(GameObject& o, Vector3 size, bool trigger = false, Vector3 center = Vector3(0)) {
         auto& c = o.AddComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
-        c.center = center;
+        c.SetSize(size);
+        c.SetIsTrigger(trigger);
+        c.SetCenter(center);
         return c;
     }
     SphereCollider& Sphere(GameObject& o, float radius, bool trigger = false) {
         auto& c = o.AddComponent<SphereCollider>();
-        c.radius = radius;
-        c.isTrigger = trigger;
+        c.SetRadius(radius);
+        c.SetIsTrigger(trigger);
         return c;
     }
     CapsuleCollider& Capsule(GameObject& o, float radius, float height) {
         auto& c = o.AddComponent<CapsuleCollider>();
-        c.radius = radius;
-        c.height = height;
+        c.SetRadius(radius);
+        c.SetHeight(height);
         return c;
     }
     Rigidbody& Body(GameObject& o, bool kinematic = false) {
         auto& b = o.AddComponent<Rigidbody>();
-        b.isKinematic = kinematic;
+        b.SetIsKinematic(kinematic);
         return b;
     }
     /// A static floor whose top is at y = 0.

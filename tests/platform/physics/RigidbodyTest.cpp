@@ -51,7 +51,7 @@ TEST_P(Freezing, ConstraintsHoldPositionAxes) {
     GameObject& ball = Object("Ball", {1, 2, 3});
     Sphere(ball, 0.5f);
     auto& body = Body(ball);
-    body.constraints = GetParam().constraints;
+    body.SetConstraints(GetParam().constraints);
     body.SetVelocity({2, 0, 2});
     Seconds(0.5);
     const Vector3 moved = ball.transform.Position() - Vector3(1, 2, 3);
@@ -84,7 +84,7 @@ TEST_F(Rigidbodies, FreezeRotationKeepsABodyFromTurning) {
         Box(*o, {1, 1, 1});
     }
     Body(free);
-    Body(held).constraints = RigidbodyConstraints::FreezeRotation;
+    Body(held).SetConstraints(RigidbodyConstraints::FreezeRotation);
     Seconds(3);
     EXPECT_GT(math::Angle(free.transform.Rotation(), math::Euler({0, 0, 30})), 10);
     EXPECT_LT(math::Angle(held.transform.Rotation(), math::Euler({0, 0, 30})), 0.01f);
@@ -96,13 +96,13 @@ TEST_F(Rigidbodies, SwitchingGravityOnAndConstraintsOffReleasesAHeldBody) {
     GameObject& apple = Object("Apple", {0, 3, 0});
     Sphere(apple, 0.1f);
     auto& body = Body(apple);
-    body.useGravity = false;
-    body.constraints = RigidbodyConstraints::FreezeAll;
+    body.SetUseGravity(false);
+    body.SetConstraints(RigidbodyConstraints::FreezeAll);
     Seconds(3);  // long enough for the body to fall asleep
     EXPECT_EQ(apple.transform.Position(), Vector3(0, 3, 0));
 
-    body.useGravity = true;
-    body.constraints = RigidbodyConstraints::None;
+    body.SetUseGravity(true);
+    body.SetConstraints(RigidbodyConstraints::None);
     Seconds(1.5);
     EXPECT_NEAR(apple.transform.Position().y, 0.1f, 0.02f);
 }
@@ -110,7 +110,7 @@ TEST_F(Rigidbodies, SwitchingGravityOnAndConstraintsOffReleasesAHeldBody) {
 TEST_F(Rigidbodies, GravityOffFloatsAndWorldGravityCanChange) {
     GameObject& a = Object("A", {0, 0, 0});
     Sphere(a, 0.5f);
-    Body(a).useGravity = false;
+    Body(a).SetUseGravity(false);
     GameObject& b = Object("B", {5, 0, 0});
     Sphere(b, 0.5f);
     Body(b);
@@ -138,8 +138,8 @@ TEST_P(Forces, ModesScaleByMassAndTime) {
     GameObject& o = Object("Puck", {0, 0, 0});
     Sphere(o, 0.5f);
     auto& body = Body(o);
-    body.useGravity = false;
-    body.mass = 2;
+    body.SetUseGravity(false);
+    body.SetMass(2);
     Steps(1);
     body.AddForce({10, 0, 0}, GetParam().mode);
     Steps(1);
@@ -159,8 +159,8 @@ TEST_F(Rigidbodies, TorqueAndAngularVelocitySpinABody) {
     GameObject& o = Object("Wheel", {0, 0, 0});
     Sphere(o, 0.5f);
     auto& body = Body(o);
-    body.useGravity = false;
-    body.angularDrag = 0;
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0);
     body.AddTorque({0, 1, 0}, ForceMode::VelocityChange);
     Steps(1);
     EXPECT_NEAR(body.angularVelocity().y, 1, 1e-4f);
@@ -168,7 +168,7 @@ TEST_F(Rigidbodies, TorqueAndAngularVelocitySpinABody) {
     body.AddTorque({0, 2, 0}, ForceMode::Acceleration);
     Steps(1);
     EXPECT_NEAR(body.angularVelocity().y, 2 * 0.02f, 1e-4f);
-    body.constraints = RigidbodyConstraints::FreezeRotationY;
+    body.SetConstraints(RigidbodyConstraints::FreezeRotationY);
     body.AddTorque({0, 5, 0}, ForceMode::Impulse);
     Steps(1);
     EXPECT_EQ(body.angularVelocity().y, 0);
@@ -178,8 +178,8 @@ TEST_F(Rigidbodies, DragSlowsAsADampingPerSecond) {
     GameObject& o = Object("Puck", {0, 0, 0});
     Sphere(o, 0.5f);
     auto& body = Body(o);
-    body.useGravity = false;
-    body.drag = 1;
+    body.SetUseGravity(false);
+    body.SetDrag(1);
     body.SetVelocity({10, 0, 0});
     Steps(50);  // one second of steps, each slowing by 1 / (1 + 0.02)
     EXPECT_NEAR(body.velocity().x, 10 * std::pow(1 / 1.02f, 50.0f), 0.01f);
@@ -228,12 +228,12 @@ TEST_F(Rigidbodies, SwitchingKinematicAtRunTimeHandsTheBodyToTheSimulation) {
     auto& body = Body(stone, true);
     Seconds(1);
     EXPECT_EQ(stone.transform.Position(), Vector3(0, 3, 0));
-    body.isKinematic = false;
+    body.SetIsKinematic(false);
     body.SetVelocity({3, 0, 0});
     Seconds(1.5);
     EXPECT_NEAR(stone.transform.Position().y, 0.2f, 0.03f);
     EXPECT_GT(stone.transform.Position().x, 1);
-    body.isKinematic = true;
+    body.SetIsKinematic(true);
     Steps(1);
     const Vector3 held = stone.transform.Position();
     Seconds(1);
@@ -247,7 +247,7 @@ TEST_F(Rigidbodies, FastSmallBodyDoesNotPassThroughAThinWall) {
     GameObject& stone = Object("Stone", {0.3f, 0, 0});
     Sphere(stone, 0.1f);
     auto& body = Body(stone);
-    body.useGravity = false;
+    body.SetUseGravity(false);
     body.SetVelocity({30, 0, 0});
     Seconds(0.5);
     EXPECT_LT(stone.transform.Position().x, 3);
@@ -258,7 +258,7 @@ TEST_F(Rigidbodies, VelocitySetBeforeJoiningIsKeptAndBadNumbersAreRejected) {
     o.SetActive(false);
     Sphere(o, 0.2f);
     auto& body = Body(o);
-    body.useGravity = false;
+    body.SetUseGravity(false);
     body.SetVelocity({0, 0, 4});
     EXPECT_EQ(body.velocity(), Vector3(0, 0, 4));
     o.SetActive(true);
@@ -279,8 +279,8 @@ TEST_F(Rigidbodies, BadMassIsReportedOnceAndReplacedByOne) {
     GameObject& o = Object("Crate", {0, 0, 0});
     Box(o, {1, 1, 1});
     auto& body = Body(o);
-    body.useGravity = false;
-    body.mass = 0;
+    body.SetUseGravity(false);
+    body.SetMass(0);
     Steps(3);
     body.AddForce({0, 0, 1}, ForceMode::Impulse);
     Steps(1);
@@ -319,7 +319,7 @@ TEST_F(Rigidbodies, SlowBodiesKeepMovingInsteadOfFallingAsleep) {
     GameObject& drifter = Object("Drifter", {0, 0, 0});
     Sphere(drifter, 0.5f);
     auto& body = Body(drifter);
-    body.useGravity = false;
+    body.SetUseGravity(false);
     body.SetVelocity({0.3f, 0, 0});
     body.SetAngularVelocity({0, 0.5f, 0});
     Seconds(5);

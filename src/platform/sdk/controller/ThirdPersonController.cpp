@@ -227,7 +227,7 @@ bool ThirdPersonController::PlanDestination(const Vector3& target) {
 }
 
 void ThirdPersonController::Start() {
-    m_grounded = ProbeGround(transform().Position());
+    ProbeGround();
     if (auto* animator = gameObject().GetComponent<Animator>()) animator->SetFloat("MoveSet_ID", moveSetID);
 }
 
@@ -300,10 +300,14 @@ void ThirdPersonController::Update() {
     for (const Step& step : Steps()) step(*this);
 }
 
-bool ThirdPersonController::ProbeGround(const Vector3& feet) const {
+void ThirdPersonController::ProbeGround() {
+    const std::int64_t frame = Time::frameCount();
+    if (frame == m_probedFrame) return;
+    m_probedFrame = frame;
     // From inside her own collider, which the ray does not hit, down to just below the feet.
     RaycastHit hit;
-    return Physics::Raycast(feet + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 0.5f + kGroundProbe);
+    m_grounded =
+        Physics::Raycast(transform().Position() + Vector3(0, 0.5f, 0), Vector3(0, -1, 0), hit, 0.5f + kGroundProbe);
 }
 
 void ThirdPersonController::FixedUpdate() {
@@ -312,7 +316,7 @@ void ThirdPersonController::FixedUpdate() {
     Rigidbody* body = gameObject().GetComponent<Rigidbody>();
     if (!body) return;
     Transform& t = transform();
-    m_grounded = ProbeGround(t.Position());
+    ProbeGround();
 
     Vector3 velocity = body->velocity();
     const Vector3 move(m_input.x, 0, m_input.y);

@@ -8,6 +8,7 @@
 #include "platform/nav/NavPath.h"
 #include "platform/ui/PointerHandler.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -163,13 +164,16 @@ private:
     /// The stick's or the keys' input (x right, y up) as a direction on the ground (x, z), seen
     /// from the camera the brain shows.
     [[nodiscard]] static Vector2 ScreenToGround(const Vector2& input);
-    [[nodiscard]] bool ProbeGround(const Vector3& feet) const;
+    /// Casts for the ground below her feet, once a frame at most (the first physics step's cast
+    /// stands for the frame's later steps): whether she stands only gates jumps and the animator.
+    void ProbeGround();
     /// Plans the walk to `target` over the mesh there is (SetDestination's second half).
     bool PlanDestination(const Vector3& target);
     void MeshArrived();
 
     Vector2 m_input{0, 0};
     bool m_grounded = false;
+    std::int64_t m_probedFrame = -1;  // the frame of the last ground probe
     bool m_jumpRequested = false;
     std::optional<Vector3> m_destination;
     float m_destinationRadius = 0.3f;
