@@ -35,6 +35,9 @@ Corners ToWindow(const Rect& rect, const Canvas& canvas) {
     return {{topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}};
 }
 
+// A texture rendered by GL holds its bottom row first: drawn from this corner it stands upright.
+const ImVec2 kRenderedTop{0, 1};
+
 ImTextureID TextureId(unsigned id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -229,7 +232,9 @@ void UiRenderer::DrawBox(const UiItem& item, const Canvas& canvas, ImDrawList& l
     if (item.fill <= 0) return;
     const Corners c = ToWindow(item.rect, canvas);
     const ImVec2 end(c.min.x + (c.max.x - c.min.x) * item.fill, c.max.y);
-    if (const unsigned id = item.image ? Picture(*item.image) : 0)
+    if (item.texture)
+        list.AddImage(TextureId(item.texture), c.min, end, kRenderedTop, {item.fill, 0}, ToImGui(item.color, item.dimmed));
+    else if (const unsigned id = item.image ? Picture(*item.image) : 0)
         list.AddImage(TextureId(id), c.min, end, {0, 0}, {item.fill, 1}, ToImGui(item.color, item.dimmed));
     else
         list.AddRectFilled(c.min, end, ToImGui(item.color, item.dimmed));
@@ -280,6 +285,10 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
             list.AddImageRounded(TextureId(id), c.min, c.max, {0, 0}, {1, 1}, ToImGui(face, item.dimmed), radius);
         else
             list.AddRectFilled(c.min, c.max, ToImGui(face, item.dimmed), radius);
+        // A rendered picture lies on the face in its own colours.
+        if (item.texture)
+            list.AddImageRounded(TextureId(item.texture), c.min, c.max, kRenderedTop, {1, 0},
+                                 ToImGui({1, 1, 1, alpha}, item.dimmed), radius);
         if (look.outline > 0)
             list.AddRect(c.min, c.max, ToImGui(Palette(look.outlineColor, Darker(face, 0.7f)), item.dimmed), radius, 0,
                          std::max(1.0f, look.outline * scale));
