@@ -65,9 +65,12 @@ void PictureRenderer::Update(Snapshot& snapshot, WorldRenderer& world, const Can
     std::size_t live = 0;
     for (UiItem& item : snapshot.ui) {
         if (!item.picture) continue;
-        const float scale = canvas.Scale() * kOversample;
-        const int width = std::clamp(static_cast<int>(std::lround(item.rect.width * scale)), kSmallest, kLargest);
-        const int height = std::clamp(static_cast<int>(std::lround(item.rect.height * scale)), kSmallest, kLargest);
+        // Its shape on the screen, shrunk as a whole where it would be too large.
+        const float wide = std::max(item.rect.width, 1.0f) * canvas.Scale() * kOversample;
+        const float tall = std::max(item.rect.height, 1.0f) * canvas.Scale() * kOversample;
+        const float fit = std::min(1.0f, static_cast<float>(kLargest) / std::max(wide, tall));
+        const int width = std::max(kSmallest, static_cast<int>(std::lround(wide * fit)));
+        const int height = std::max(kSmallest, static_cast<int>(std::lround(tall * fit)));
         auto [it, added] = m_entries.try_emplace(item.picture);
         Entry& entry = it->second;
         if (entry.frame != m_frame) ++live;
