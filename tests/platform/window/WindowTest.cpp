@@ -763,13 +763,14 @@ TEST(WindowProgram, AStopSignalEndsPlayAtTheNextFrame) {
         std::vector<std::string> args{"play", "--fresh", "--assets", dir.Path().string(), "--seconds", "600"};
         if (autoplay) args.emplace_back("--autoplay");
         bool stopped = false;
+        const int stop = signal;  // a lambda may not capture a structured binding (clang 14)
         const test::Outcome outcome =
             test::RunKiko(KIKO_BINARY, args, dir.Path(), {"TMPDIR=" + tmp.string()}, [&](pid_t pid) {
                 // Once the profile exists the window is up; the frames run a moment later.
                 for (int i = 0; i < 2000 && std::filesystem::is_empty(tmp); ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                kill(pid, signal);
+                kill(pid, stop);
                 // A bounded wait: far longer than a frame, far shorter than --seconds.
                 siginfo_t info{};
                 for (int i = 0; i < 400 && !stopped; ++i) {
