@@ -54,7 +54,8 @@ CameraView PictureRenderer::Frame(const std::vector<Shape>& shapes, const Transf
     const float across = std::abs(front.z) * extent.x + std::abs(front.x) * extent.z;
     const float along = std::abs(front.x) * extent.x + std::abs(front.z) * extent.z;
     const float slope = std::tan(glm::radians(fieldOfView) / 2);
-    const float distance = 1.05f * std::max(extent.y / 2 / slope, across / 2 / (slope * std::max(aspect, 0.1f))) + along / 2;
+    const float distance =
+        1.05f * std::max(extent.y / 2 / slope, across / 2 / (slope * std::max(aspect, 0.1f))) + along / 2;
     view.position = middle + front * distance;
     view.rotation = glm::quatLookAtLH(-front, Vector3(0, 1, 0));
     return view;

@@ -30,7 +30,8 @@ public:
 
     /// The camera that frames `shapes` from in front of `subject`, for a picture of `aspect`
     /// (width / height) and vertical field `fieldOfView` degrees.
-    static CameraView Frame(const std::vector<Shape>& shapes, const Transform& subject, float aspect, float fieldOfView);
+    static CameraView Frame(const std::vector<Shape>& shapes, const Transform& subject, float aspect,
+                            float fieldOfView);
 
 private:
     struct Entry {

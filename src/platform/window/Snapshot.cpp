@@ -2,6 +2,7 @@
 
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/WorldMap.h"
-#include "platform/device/Device.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -64,7 +64,8 @@ void AppendModel(const MeshRenderer& renderer, const ModelPicture* picture, std:
         Shape shape;
         shape.source = &model;
         shape.part = i;
-        shape.model = shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        shape.model =
+            shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
         shape.size = part.size;
         shape.color = Times(material.color, worn);
         Shade(shape, material);

@@ -4,8 +4,8 @@
 // order. Reading only: building a snapshot changes nothing in the game. The pointers inside are
 // valid until the game runs again (the snapshot is drawn right after it is built).
 
-#include "platform/engine/Engine.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ModelPicture.h"

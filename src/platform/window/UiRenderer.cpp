@@ -258,7 +258,8 @@ void UiRenderer::DrawBox(const UiItem& item, const Canvas& canvas, ImDrawList& l
     const Corners c = ToWindow(item.rect, canvas);
     const ImVec2 end(c.min.x + (c.max.x - c.min.x) * item.fill, c.max.y);
     if (item.texture)
-        list.AddImage(TextureId(item.texture), c.min, end, kRenderedTop, {item.fill, 0}, ToImGui(item.color, item.dimmed));
+        list.AddImage(TextureId(item.texture), c.min, end, kRenderedTop, {item.fill, 0},
+                      ToImGui(item.color, item.dimmed));
     else if (const unsigned id = item.image ? Picture(*item.image) : 0)
         list.AddImage(TextureId(id), c.min, end, {0, 0}, {item.fill, 1}, ToImGui(item.color, item.dimmed));
     else
@@ -335,8 +336,6 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
     list.AddText(fonts.icons, size, {at.x - extent.x / 2, at.y - extent.y / 2}, ToImGui(ink, item.dimmed), glyph.data());
     if (item.angle != 0) TurnVertices(list, first, at, item.angle);
 }
-
-
 
 void UiRenderer::DrawMap(const UiItem& item, const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list) {
     if (item.mapRange <= 0) return;

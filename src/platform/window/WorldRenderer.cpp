@@ -470,7 +470,8 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
 
     const auto x = static_cast<GLint>(std::lround(origin.x));
     const auto y = static_cast<GLint>(std::lround(canvas.windowHeight - origin.y - size.y));
-    const Viewport viewport{0, x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y))};
+    const Viewport viewport{0, x, y, static_cast<GLsizei>(std::lround(size.x)),
+                            static_cast<GLsizei>(std::lround(size.y))};
     m_hasCamera = snapshot.camera.has_value();
     if (!m_hasCamera) {
         glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

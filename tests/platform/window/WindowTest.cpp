@@ -564,7 +564,8 @@ TEST_F(WindowTest, CardsAndStoryPagesRenderTheirPicturesOnceAndAgainOnlyWhenThey
     EXPECT_TRUE(Near(middle("Card3"), shadow, 0.08f));
     EXPECT_FALSE(Near(middle("Card0"), shadow, 0.08f));
 
-    Run("prefs set UnlockPlayer3 int 1\ncall CharacterCustomization(Clone) CharactercutsomizationManager.SetUI\nframes 2\n");
+    Run("prefs set UnlockPlayer3 int 1\ncall CharacterCustomization(Clone) CharactercutsomizationManager.SetUI\nframes "
+        "2\n");
     EXPECT_EQ(renders(), 12) << "only the card that was unlocked";
 
     Run("click CharacterCustomization(Clone)/Buttons/Back\nframes 1\nclick MainMenu(Clone)/Buttons/Story\nframes 2\n");
