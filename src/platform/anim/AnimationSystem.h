@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kiko {
@@ -23,6 +24,7 @@ public:
     void Join(T& member) {
         member.m_slot = static_cast<int>(m_members.size());
         m_members.push_back(&member);
+        m_joined = true;
     }
     void Leave(T& member) {
         m_members[static_cast<std::size_t>(member.m_slot)] = nullptr;
@@ -41,9 +43,22 @@ public:
         m_holes = false;
     }
 
+    /// Between walks, when some joined since the last call: closes the holes and orders the
+    /// members by `before` (stable, so equals keep their order of joining).
+    template <class Before>
+    void OrderIfJoined(Before before) {
+        if (!m_joined) return;
+        std::erase(m_members, nullptr);
+        std::stable_sort(m_members.begin(), m_members.end(), [&](T* a, T* b) { return before(*a, *b); });
+        for (std::size_t i = 0; i < m_members.size(); ++i) m_members[i]->m_slot = static_cast<int>(i);
+        m_holes = false;
+        m_joined = false;
+    }
+
 private:
     std::vector<T*> m_members;  // null where one left
     bool m_holes = false;
+    bool m_joined = false;
 };
 
 class AnimationSystem : public EngineService {

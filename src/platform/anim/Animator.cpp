@@ -25,6 +25,13 @@ bool Passes(double before, double after, double point) {
     return point + n < after;
 }
 
+// A change of a channel's value; angles the short way round (a rest read back as 355° mixes
+// with a key of -10°).
+Vector3 ShortWay(AnimatedProperty property, Vector3 offset) {
+    if (property == AnimatedProperty::Rotation) offset -= 360.0f * glm::round(offset / 360.0f);
+    return offset;
+}
+
 // Names of what the animator's object offers, for the error line.
 std::string ComponentNames(const GameObject& object) {
     std::string names;
@@ -102,6 +109,10 @@ Animator::Runtime& Animator::Bound() const {
             m_runtime.curveChannels.push_back(it->second);
         }
     }
+    const std::size_t channels = m_runtime.channels.size();
+    m_runtime.fadeChannels.reserve(channels);
+    m_runtime.fading.assign(channels, 0);
+    m_runtime.fadeFrom.assign(channels, Vector3(0, 0, 0));
     if (!controller->states.empty()) {
         m_runtime.state = 0;
         m_runtime.entryDue = true;
@@ -177,6 +188,7 @@ void Animator::Play(std::string_view stateName) {
     }
     // The state the handlers know of is left at the time it had when first played away from.
     if (!runtime.entryDue) runtime.leftTime = runtime.time;
+    StartFade(0);
     runtime.state = index;
     runtime.time = 0;
     runtime.entryDue = true;
@@ -339,6 +351,7 @@ void Animator::Evaluate(float deltaTime) {
         const double leftTime = r.time;
         r.state = taken->destination;
         r.time = 0;
+        StartFade(taken->duration);
         ++m_changes;
         if (!Enter(leftTime)) return;
     } else if (!entered && !RunHandlers(Callback::Update, r.state, r.time)) {
@@ -346,7 +359,7 @@ void Animator::Evaluate(float deltaTime) {
     }
 
     // 4. The clips move their objects.
-    Pose(controller->states[static_cast<std::size_t>(r.state)]);
+    Pose(controller->states[static_cast<std::size_t>(r.state)], deltaTime * speed);
 }
 
 std::array<Animator::Motion, 2> Animator::Motions(const AnimatorState& state) const {
@@ -363,44 +376,99 @@ std::array<Animator::Motion, 2> Animator::Motions(const AnimatorState& state) co
     return {Motion{from.clipIndex, 1 - t}, Motion{next->clipIndex, t}};
 }
 
-void Animator::Pose(const AnimatorState& state) {
+void Animator::StartFade(float seconds) {
+    Runtime& r = m_runtime;
+    if (seconds <= 0) {
+        // What the fade moved goes back to rest; the clips played next put their own in place.
+        for (const int channel : r.fadeChannels) {
+            Channel& c = r.channels[static_cast<std::size_t>(channel)];
+            c.value = c.rest;
+            c.Write();
+            r.fading[static_cast<std::size_t>(channel)] = 0;
+        }
+        r.fadeChannels.clear();
+        r.fadeLength = 0;
+        return;
+    }
+    // A fade under way restarts from where its channels stand now.
+    for (const int channel : r.fadeChannels)
+        r.fadeFrom[static_cast<std::size_t>(channel)] = r.channels[static_cast<std::size_t>(channel)].value;
+    const AnimatorController& controller = *r.controller;
+    for (const Motion& motion : r.applied) {
+        if (motion.clip < 0) continue;
+        const AnimationClip& clip = controller.clips[static_cast<std::size_t>(motion.clip)];
+        for (std::size_t i = 0; i < clip.curves.size(); ++i)
+            if (const int channel = r.curveChannels[clip.firstCurve + i]; channel >= 0) JoinFade(channel);
+    }
+    r.fadeLength = seconds;
+    r.fadeTime = 0;
+}
+
+void Animator::JoinFade(int channel) {
+    Runtime& r = m_runtime;
+    const auto i = static_cast<std::size_t>(channel);
+    if (r.fading[i]) return;
+    r.fading[i] = 1;
+    r.fadeFrom[i] = r.channels[i].value;
+    r.fadeChannels.push_back(channel);
+}
+
+void Animator::Pose(const AnimatorState& state, float deltaTime) {
     Runtime& r = m_runtime;
     const AnimatorController& controller = *r.controller;
-    // Calls f(curve, channel) for each curve of `clip` whose object was found.
+    // Calls f(curve, channel index) for each curve of `clip` whose object was found.
     const auto each = [&](int clip, auto&& f) {
         if (clip < 0) return;
         const AnimationClip& c = controller.clips[static_cast<std::size_t>(clip)];
         for (std::size_t i = 0; i < c.curves.size(); ++i)
-            if (const int channel = r.curveChannels[c.firstCurve + i]; channel >= 0)
-                f(c.curves[i], r.channels[static_cast<std::size_t>(channel)]);
+            if (const int channel = r.curveChannels[c.firstCurve + i]; channel >= 0) f(c.curves[i], channel);
     };
+    const auto at = [&](int channel) -> Channel& { return r.channels[static_cast<std::size_t>(channel)]; };
     const std::array<Motion, 2> motions = Motions(state);
-    // What the last clips moved goes back to rest; what these clips move is rewritten below.
-    if (motions != r.applied) {
+    const bool fade = r.fadeLength > 0;
+    if (fade) {
+        // The fade carries what the clips left and what these clips move.
+        for (const Motion& motion : motions) each(motion.clip, [&](const AnimationCurve&, int c) { JoinFade(c); });
+        for (const int c : r.fadeChannels) at(c).value = at(c).rest;
+    } else if (motions != r.applied) {
+        // What the last clips moved goes back to rest; what these clips move is rewritten below.
         for (const Motion& old : r.applied)
-            each(old.clip, [](const AnimationCurve&, Channel& channel) {
-                channel.value = channel.rest;
-                channel.Write();
+            each(old.clip, [&](const AnimationCurve&, int c) {
+                at(c).value = at(c).rest;
+                at(c).Write();
             });
-        r.applied = motions;
     }
+    r.applied = motions;
     // Each channel: its rest plus the weighted offsets of the clips from it (one clip: its value).
     const double normalized = r.time / state.length;
     const double phase = state.loop ? normalized - std::floor(normalized) : std::min(normalized, 1.0);
     for (const Motion& motion : motions)
-        each(motion.clip, [](const AnimationCurve&, Channel& channel) { channel.value = channel.rest; });
+        each(motion.clip, [&](const AnimationCurve&, int c) { at(c).value = at(c).rest; });
     for (const Motion& motion : motions) {
         if (motion.clip < 0) continue;
         const auto time = static_cast<float>(phase * controller.clips[static_cast<std::size_t>(motion.clip)].length);
-        each(motion.clip, [&](const AnimationCurve& curve, Channel& channel) {
-            Vector3 offset = curve.Evaluate(time) - channel.rest;
-            // Angles the short way round: a rest read back as 355° mixes with a key of -10°.
-            if (channel.property == AnimatedProperty::Rotation) offset -= 360.0f * glm::round(offset / 360.0f);
-            channel.value += offset * motion.weight;
+        each(motion.clip, [&](const AnimationCurve& curve, int c) {
+            Channel& channel = at(c);
+            channel.value += ShortWay(channel.property, curve.Evaluate(time) - channel.rest) * motion.weight;
         });
     }
-    for (const Motion& motion : motions)
-        each(motion.clip, [](const AnimationCurve&, Channel& channel) { channel.Write(); });
+    if (!fade) {
+        for (const Motion& motion : motions) each(motion.clip, [&](const AnimationCurve&, int c) { at(c).Write(); });
+        return;
+    }
+    // From where the fade began towards the pose just computed.
+    r.fadeTime += deltaTime;
+    const float w = std::min(1.0f, r.fadeTime / r.fadeLength);
+    for (const int c : r.fadeChannels) {
+        Channel& channel = at(c);
+        const Vector3 from = r.fadeFrom[static_cast<std::size_t>(c)];
+        channel.value = from + ShortWay(channel.property, channel.value - from) * w;
+        channel.Write();
+    }
+    if (w < 1) return;
+    for (const int c : r.fadeChannels) r.fading[static_cast<std::size_t>(c)] = 0;
+    r.fadeChannels.clear();
+    r.fadeLength = 0;
 }
 
 void Animator::Channel::Write() const {

@@ -18,7 +18,10 @@
 //      the handlers get OnStateUpdate;
 //   4. the clip of the current state, or the mix of its blend's clips (wrapped when it loops,
 //      held at its end when not), moves its objects; when the clips differ from the last step's,
-//      what only the last step's moved goes back to its rest placement first.
+//      what only the last step's moved goes back to its rest placement first. After a transition
+//      with a duration the objects instead move over that much game time (× `speed`) from where
+//      they stood when it was taken to where the current state puts them (a cross-fade; another
+//      transition meanwhile fades on from where they stand, Play ends it at once).
 //
 // So across a transition from A to B handlers see ... update A, exit A, enter B, update B ...
 // One transition at most is taken per step. A step over an event or exit time takes it even when
@@ -140,6 +143,13 @@ private:
         std::vector<Channel> channels;         // one per object and property any clip moves
         std::vector<int> curveChannels;        // by the controller's curve index; -1 where not found
         std::array<Motion, 2> applied{};       // the clips the last step applied
+        // The cross-fade: the channels it moves (by index, flagged in `fading`), where each
+        // started, the seconds it lasts (0: none) and has run.
+        std::vector<int> fadeChannels;  // capacity: one per channel
+        std::vector<char> fading;  // by channel
+        std::vector<Vector3> fadeFrom;  // by channel
+        float fadeLength = 0;
+        float fadeTime = 0;
         int state = -1;                        // index of the current state, -1 without one
         double time = 0;                       // seconds into the current state, scaled by speed
         int entered = -1;                      // the state whose handlers had OnStateEnter and not yet OnStateExit
@@ -161,8 +171,12 @@ private:
     [[nodiscard]] AnimatorStateInfo Info(int state, double time) const;
     /// The clips `state` plays now with their weights (a blend reads its parameter).
     [[nodiscard]] std::array<Motion, 2> Motions(const AnimatorState& state) const;
-    /// Step 4: poses the objects of the current state's clips.
-    void Pose(const AnimatorState& state);
+    /// Step 4: poses the objects of the current state's clips, `deltaTime` on into a fade.
+    void Pose(const AnimatorState& state, float deltaTime);
+    /// Starts a cross-fade of `seconds` from the pose as it stands (0: ends one at once).
+    void StartFade(float seconds);
+    /// Adds the channel to the cross-fade, starting from where it stands.
+    void JoinFade(int channel);
 
     /// The runtime values, rebuilt first when the controller field changed.
     Runtime& Bound() const;

@@ -67,6 +67,10 @@ void LinkTransition(const AnimatorController& controller, AnimatorStateTransitio
         ReadContext::Scope atExit(c, "exitTime");
         c.Fail("an exit time of 0 or more", transition.exitTime);
     }
+    if (transition.duration < 0) {
+        ReadContext::Scope atDuration(c, "duration");
+        c.Fail("a duration of 0 seconds or more", transition.duration);
+    }
     for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
         ReadContext::Scope inConditions(c, "conditions");
         ReadContext::Scope atCondition(c, i);

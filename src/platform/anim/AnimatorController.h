@@ -33,15 +33,17 @@
 // transition taken consumes the triggers it tests), a float by "Greater" or "Less" than
 // `threshold`, an int by "Greater", "Less", "Equals" or "NotEqual". `anyStateTransitions` lead
 // from whichever state plays (but not into the state already playing) and are tried before the
-// current state's own; they take conditions, not exit times. `behaviours` names state
+// current state's own; they take conditions, not exit times. A transition's `duration` (0.15 s
+// when not given) cross-fades the poses: over that time each bone moves from where the state
+// left had it to where the new state puts it; Animator::Play jumps at once. `behaviours` names state
 // handlers (StateMachineBehaviour.h); `events` call a method callable by name, at a normalised
 // time of the state, on every component of the animator's object that has one.
 //
 // Absent keys keep the initial values below. Bad data is a DataError naming the file and the
 // path: parameter, state and clip names not unique, a length not above 0, a condition naming no
 // parameter of the controller or testing it in a mode its type does not have, a transition to
-// no state or with neither conditions nor an exit time, an any-state transition with an exit time
-// or without conditions, an event time outside 0..1, a clip or
+// no state or with neither conditions nor an exit time, a negative duration, an any-state
+// transition with an exit time or without conditions, an event time outside 0..1, a clip or
 // handler that does not exist, curves whose keys are not in time order, a blend without a float
 // parameter or with thresholds out of order, a state with both a clip and a blend.
 
@@ -121,6 +123,10 @@ struct AnimatorStateTransition {
     /// Normalised time of the state at which the transition may be taken, once per cycle from
     /// there on; only when the data gives it (`hasExitTime`).
     float exitTime = 0;
+    /// Seconds over which the pose of the state left blends into the destination's, bone by
+    /// bone (0: at once). The destination is the current state from the start; only the pose
+    /// lags.
+    float duration = 0.15f;
 
     /// Filled when the controller is read: whether "exitTime" was given, the destination's index.
     bool hasExitTime = false;
@@ -130,6 +136,7 @@ struct AnimatorStateTransition {
         t.Field("to", &AnimatorStateTransition::to);
         t.Field("conditions", &AnimatorStateTransition::conditions);
         t.Field("exitTime", &AnimatorStateTransition::exitTime);
+        t.Field("duration", &AnimatorStateTransition::duration);
     }
 };
 

@@ -175,5 +175,67 @@ TEST_F(AnimationClips, WhatOnlyTheLastClipMovedReturnsToRestInTheNextState) {
     EXPECT_EQ(Below(animator, "Blade").LocalPosition(), Vector3(0, 0, 0));
 }
 
+// A blade that stands at x = 0 turned 0° (Rest) or at x = 2 turned 90° (Reach); "Go" and "Back"
+// lead from one to the other, the first over 0.5 s, the second at once.
+constexpr const char* kReacher = R"({
+  "parameters": [ { "name": "Go", "type": "Bool" } ],
+  "clips": [
+    { "name": "Rest", "length": 1, "curves": [ { "path": "Blade", "keys": [ { "time": 0, "value": [0, 0, 0] } ] },
+      { "path": "Blade", "property": "Rotation", "keys": [ { "time": 0, "value": [0, 0, 0] } ] } ] },
+    { "name": "Reach", "length": 1, "curves": [ { "path": "Blade", "keys": [ { "time": 0, "value": [2, 0, 0] } ] },
+      { "path": "Blade", "property": "Rotation", "keys": [ { "time": 0, "value": [0, 0, 90] } ] } ] } ],
+  "states": [
+    { "name": "Rest", "clip": "Rest", "loop": true,
+      "transitions": [ { "to": "Reach", "duration": 0.5, "conditions": [ { "parameter": "Go", "mode": "If" } ] } ] },
+    { "name": "Reach", "clip": "Reach", "loop": true,
+      "transitions": [ { "to": "Rest", "duration": 0, "conditions": [ { "parameter": "Go", "mode": "IfNot" } ] } ] } ] })";
+
+TEST_F(AnimationClips, ATransitionCrossFadesThePosesOverItsDuration) {
+    assets.Write("Animators/Reacher.json", kReacher);
+    assets.Write("Resources/Reacher.json", R"({
+      "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Reacher" } ],
+      "children": [ { "name": "Blade" } ] })");
+    Animator& animator = *Instantiate(Resources::Load("Reacher")).GetComponent<Animator>();
+    Transform& blade = Below(animator, "Blade");
+    Frames(2);
+    animator.SetBool("Go", true);
+    // The state changes at once; halfway through the fade the blade stands halfway.
+    Until(0.25);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Reach"));
+    EXPECT_NEAR(blade.LocalPosition().x, 1, 0.05f);
+    EXPECT_NEAR(blade.LocalEulerAngles().z, 45, 2);
+    Until(0.3);
+    EXPECT_NEAR(blade.LocalPosition().x, 2, 1e-4f);
+    EXPECT_NEAR(blade.LocalEulerAngles().z, 90, 0.01f);
+    // A duration of 0 snaps back.
+    animator.SetBool("Go", false);
+    Frames(1);
+    EXPECT_NEAR(blade.LocalPosition().x, 0, 1e-4f);
+    // A fade under way that Play cuts short: the played state's pose, at once.
+    animator.SetBool("Go", true);
+    Until(0.1);
+    animator.Play("Rest");
+    animator.SetBool("Go", false);
+    Frames(1);
+    EXPECT_NEAR(blade.LocalPosition().x, 0, 1e-4f);
+    EXPECT_NEAR(blade.LocalEulerAngles().z, 0, 0.01f);
+}
+
+TEST_F(AnimationClips, WhereTwoAnimatorsMoveOneBoneTheOneAboveWins) {
+    assets.Write("Animators/Reacher.json", kReacher);
+    assets.Write("Animators/Lifter.json", R"({ "clips": [ { "name": "Lift", "length": 1, "curves": [
+        { "path": "Inner/Blade", "keys": [ { "time": 0, "value": [0, 5, 0] } ] } ] } ],
+      "states": [ { "name": "Lift", "clip": "Lift", "loop": true } ] })");
+    // The inner animator rests the blade at x = 0; the outer one lifts it, and joins first.
+    assets.Write("Resources/Nested.json", R"({
+      "components": [ { "type": "Animator", "runtimeAnimatorController": "Animators/Lifter" } ],
+      "children": [ { "name": "Inner", "components": [
+          { "type": "Animator", "runtimeAnimatorController": "Animators/Reacher" } ],
+        "children": [ { "name": "Blade" } ] } ] })");
+    Animator& outer = *Instantiate(Resources::Load("Nested")).GetComponent<Animator>();
+    Frames(2);
+    EXPECT_EQ(Below(outer, "Inner/Blade").LocalPosition(), Vector3(0, 5, 0));
+}
+
 }  // namespace
 }  // namespace kiko
