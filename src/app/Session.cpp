@@ -2,6 +2,8 @@
 
 #include "ads/ConnectionManager.h"
 #include "app/LocalServer.h"
+#include "platform/device/Device.h"
+#include "platform/engine/BrowserStorage.h"
 #include "platform/engine/DataCheck.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -113,6 +116,10 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
         m_removeProfile = true;
     } else {
         m_profile = options.profile.empty() ? DefaultProfile() : std::filesystem::path(options.profile);
+#if defined(__EMSCRIPTEN__)
+        // A page keeps the profile in the browser's storage, loaded before anything reads it.
+        browser::KeepProfile(m_profile);
+#endif
         exposed = MakeProfileFolder(m_profile);
         m_lock = LockProfile(m_profile);
     }
@@ -154,19 +161,45 @@ Session::Session(const Options& options) : m_frameSeconds(0) {
 }
 
 void Session::PrepareNetwork(NetworkMode mode, EngineConfig& config) {
-    if (mode == NetworkMode::Host) return;
+    // A page reaches its own server alone, and that server answers as ours does (--network local):
+    // the probe and the remote configuration go there unless the page plays offline.
+    const std::string origin = Application::pageOrigin();
+    if (mode == NetworkMode::Host && origin.empty()) return;
     std::string url;
-    if (mode == NetworkMode::Local) {
-        m_probeServer = std::make_unique<LocalServer>(204);
-        url = m_probeServer->Url();
-    } else {
+    std::string remoteConfig;
+    if (mode == NetworkMode::Offline) {
         url = ClosedPortUrl();
+    } else if (!origin.empty()) {
+        url = origin + KIKO_PROBE_PATH;
+        remoteConfig = origin + KIKO_REMOTE_CONFIG_PATH;
+    } else {
+        m_probeServer = std::make_unique<LocalServer>(KIKO_PROBE_STATUS);
+        url = m_probeServer->Url();
     }
     m_networkOverlay = MakeTemporaryFolder("kiko-network");
-    std::filesystem::create_directory(m_networkOverlay / "Resources");
-    std::ofstream file(m_networkOverlay / "Resources" / "WebsiteSettingsData.json");
-    file << R"({"websitesToPing": [")" << url << R"("]})" << '\n';
-    if (!file.flush()) throw std::runtime_error("cannot write the probe's settings in " + m_networkOverlay.string());
+    const auto write = [this](const std::filesystem::path& relative, const std::string& text) {
+        std::filesystem::create_directories((m_networkOverlay / relative).parent_path());
+        std::ofstream file(m_networkOverlay / relative);
+        file << text << '\n';
+        if (!file.flush())
+            throw std::runtime_error("cannot write the network's settings in " + m_networkOverlay.string());
+    };
+    write("Resources/WebsiteSettingsData.json", R"({"websitesToPing": [")" + url + R"("]})");
+    if (!remoteConfig.empty()) {
+        // The shipped (or overlaid) record with the document's address set.
+        const std::filesystem::path record = std::filesystem::path("RemoteConfig") / "Settings.json";
+        std::vector<std::filesystem::path> folders = config.overlays;
+        folders.push_back(config.assets);
+        const auto folder = std::find_if(folders.begin(), folders.end(),
+                                         [&](const auto& f) { return std::filesystem::is_regular_file(f / record); });
+        Json settings = Json::object();
+        if (folder != folders.end()) settings = Json::parse(std::ifstream(*folder / record), nullptr, false);
+        // A record that does not read is left to the data check, which says what is wrong with it.
+        if (settings.is_object()) {
+            settings["url"] = remoteConfig;
+            write(record, settings.dump());
+        }
+    }
     // Ahead of the other overlays: --network says where the probe goes.
     config.overlays.insert(config.overlays.begin(), m_networkOverlay);
 }
@@ -179,6 +212,13 @@ void Session::Close() {
     m_engine.reset();
     m_probeServer.reset();
     Log::SetFile({});
+#if defined(__EMSCRIPTEN__)
+    // The last commit and the log's end are in the browser's storage before the page says it ended.
+    if (const std::optional<std::string> why = browser::FlushProfile()) {
+        g_progressLost = true;
+        std::cerr << "kiko: progress not saved in the browser's storage: " << *why << '\n';
+    }
+#endif
     if (m_lock >= 0) ::close(m_lock);
     m_lock = -1;
     std::error_code ec;

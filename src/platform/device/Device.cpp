@@ -126,6 +126,7 @@ DeviceState& State() { return Engine::Current().Service<DeviceState>(); }
 // ---- Facades ----------------------------------------------------------------------------------
 
 NetworkReachability Application::internetReachability() { return State().Reachability(); }
+std::string Application::pageOrigin() { return detail::PageOrigin(); }
 
 namespace {
 ProductSettings Product() {

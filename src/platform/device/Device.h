@@ -78,6 +78,9 @@ struct Application {
     /// network while an interface other than loopback is up with an address (its interfaces are
     /// read at most once a second of real time).
     [[nodiscard]] static NetworkReachability internetReachability();
+    /// The origin of the page the program was served from ("http://127.0.0.1:8080"); empty
+    /// outside a browser.
+    [[nodiscard]] static std::string pageOrigin();
     /// The product's version text ("1.0.0").
     [[nodiscard]] static std::string version();
     [[nodiscard]] static std::string productName();

@@ -106,6 +106,9 @@ NetworkReachability HostReachability() {
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
+// A desktop program is served from no page.
+std::string PageOrigin() { return {}; }
+
 HostFacts ReadHost() { return {HostOperatingSystem(), HostModel(), HostMemoryMegabytes(), HostBatteryLevel()}; }
 
 // Starts xdg-open on `url` with an argument vector and reaps it on a thread of its own, so that

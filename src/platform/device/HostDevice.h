@@ -19,6 +19,8 @@ struct HostFacts {
 HostFacts ReadHost();
 /// Whether an interface other than loopback is up with an address.
 NetworkReachability HostReachability();
+/// The origin of the page the program runs in; empty outside a browser.
+std::string PageOrigin();
 /// Opens `url`, an http or https address, in the user's browser without waiting for it.
 void StartBrowser(const std::string& url);
 

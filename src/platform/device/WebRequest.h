@@ -22,6 +22,9 @@
 #include <string>
 
 namespace kiko {
+namespace detail {
+class WebTransfer;
+}
 
 /// How a request ended.
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -79,11 +82,9 @@ public:
     static void ClearCookieCache();
 
 private:
-    class Transfer;
-
     explicit WebRequest(std::string url);
 
-    std::shared_ptr<Transfer> m_transfer;  // shared with the worker thread until the result is in
+    std::shared_ptr<detail::WebTransfer> m_transfer;  // shared with the worker thread until the result is in
 };
 
 }  // namespace kiko

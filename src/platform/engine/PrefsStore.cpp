@@ -1,5 +1,6 @@
 #include "platform/engine/PrefsStore.h"
 
+#include "platform/engine/BrowserStorage.h"
 #include "platform/engine/Log.h"
 
 #include <fmt/format.h>
@@ -513,6 +514,10 @@ void PrefsStore::Impl::Commit() {
             if (failing) Log::Info(fmt::format("Preferences saved to {} again", file.string()));
             failing = false;
             failure.clear();
+#if defined(__EMSCRIPTEN__)
+            // In a page the file lives in memory until the browser's storage has it.
+            browser::StoreProfile();
+#endif
             return;
         }
         // Closed so that the next commit reopens the file and sees it as it is by then.

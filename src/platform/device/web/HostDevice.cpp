@@ -5,8 +5,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/heap.h>
 
+#include <cstdlib>
+
 // EM_ASM names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
+extern "C" {
+// The page's origin as a new text (freed by the caller), or null outside a page (web/fetch.js).
+char* kiko_page_origin();
+}
 
 namespace kiko::detail {
 
@@ -16,8 +23,20 @@ HostFacts ReadHost() {
             static_cast<int>(emscripten_get_heap_max() / (1024 * 1024)), -1};
 }
 
-// HTTP has no network in this build yet, so the device says so too.
-NetworkReachability HostReachability() { return NetworkReachability::NotReachable; }
+// The browser says whether it is online; outside a page (node) there is no fetch to reach anything.
+NetworkReachability HostReachability() {
+    const bool online = EM_ASM_INT(
+        { return typeof fetch == "function" && typeof navigator != "undefined" && navigator.onLine ? 1 : 0; });
+    return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+std::string PageOrigin() {
+    char* origin = kiko_page_origin();
+    if (origin == nullptr) return {};
+    std::string text(origin);
+    std::free(origin);
+    return text;
+}
 
 // A new tab, from the page's thread; under node (no window) the address is only logged.
 void StartBrowser(const std::string& url) {
