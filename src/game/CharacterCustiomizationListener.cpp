@@ -19,14 +19,31 @@ void CharacterCustiomizationListener::Describe(TypeInfo<CharacterCustiomizationL
 
 void CharacterCustiomizationListener::OnEnable() { UpdatePlayer(); }
 
+CharacterCustiomizationListener::Outfit CharacterCustiomizationListener::OutfitOf(int id) const {
+    const auto at = static_cast<std::size_t>(id);
+    Outfit outfit;
+    outfit.hoodie = id <= 2;
+    outfit.skin = &Player.at(at);
+    if (outfit.hoodie) outfit.huddy = &PlayerHuddy.at(at);
+    return outfit;
+}
+
 void CharacterCustiomizationListener::UpdatePlayer() {
-    const int s = CharactercutsomizationManager::SelectedPlayerWithin(Player.size());
-    const auto id = static_cast<std::size_t>(s);
-    const bool hoodie = s <= 2;
-    torso->SetEnabled(!hoodie);
-    Jacket->SetActive(hoodie);
-    Material::Edit(PlayerSkinMaterial).mainTexture = Player.at(id);
-    if (hoodie) Material::Edit(PlayerHuddyMaterial).mainTexture = PlayerHuddy.at(id);
+    const Outfit outfit = OutfitOf(CharactercutsomizationManager::SelectedPlayerWithin(Player.size()));
+    torso->SetEnabled(!outfit.hoodie);
+    Jacket->SetActive(outfit.hoodie);
+    Material::Edit(PlayerSkinMaterial).mainTexture = *outfit.skin;
+    if (outfit.huddy) Material::Edit(PlayerHuddyMaterial).mainTexture = *outfit.huddy;
+}
+
+void CharacterCustiomizationListener::Dress(ModelPicture& picture, int id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= Player.size()) return;
+    const Outfit outfit = OutfitOf(id);
+    picture.SetSubject(&gameObject());
+    picture.SetShown(torso->gameObject(), !outfit.hoodie);
+    picture.SetShown(*Jacket, outfit.hoodie);
+    picture.SetTexture(PlayerSkinMaterial, *outfit.skin);
+    if (outfit.huddy) picture.SetTexture(PlayerHuddyMaterial, *outfit.huddy);
 }
 
 void CharacterCustiomizationListener::Jump() {

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/ModelPicture.h"
 
 #include <vector>
 
@@ -27,9 +28,20 @@ public:
     void OnEnable() override;
     /// Dresses the model in the selected character's outfit.
     void UpdatePlayer();
+    /// Makes `picture` a picture of this model in character `id`'s outfit, whatever it wears.
+    void Dress(ModelPicture& picture, int id);
     /// "Play" on, and off again after 1 s of game time.
     void Jump();
     void JumpFalse();
+
+private:
+    /// Character `id`'s outfit: the hoodie or the bare torso, and the textures they wear.
+    struct Outfit {
+        bool hoodie = false;
+        const Asset<Texture>* skin = nullptr;
+        const Asset<Texture>* huddy = nullptr;
+    };
+    [[nodiscard]] Outfit OutfitOf(int id) const;
 };
 
 }  // namespace kiko

@@ -26,6 +26,7 @@ void Card::Describe(TypeInfo<Card>& t) {
     t.Field("CurrentState", &Card::CurrentState);
     t.Field("Coins", &Card::Coins);
     t.Field("NumberOfAds", &Card::NumberOfAds);
+    t.Field("Picture", &Card::Picture);
 }
 
 void CharactercutsomizationManager::Describe(TypeInfo<CharactercutsomizationManager>& t) {
@@ -104,7 +105,12 @@ void CharactercutsomizationManager::OnEnable() { NextButton->SetActive(MainMenum
 void CharactercutsomizationManager::SetUI() {
     const int selected = GetSelectedPlayer();
     for (const Card& card : PlayerData) {
-        if (IsPlayerUnlock(card.Id) != 0) {
+        const bool unlocked = IsPlayerUnlock(card.Id) != 0;
+        if (card.Picture) {
+            Listener->Dress(*card.Picture, card.Id);
+            card.Picture->SetSilhouette(!unlocked);
+        }
+        if (unlocked) {
             card.Lock->SetActive(false);
             card.CoinsText->gameObject().SetActive(false);
             card.AdsText->gameObject().SetActive(false);

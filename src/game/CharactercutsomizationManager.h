@@ -8,6 +8,7 @@
 #include "game/CharacterCustiomizationListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModelPicture.h"
 #include "platform/ui/Text.h"
 
 #include <array>
@@ -36,6 +37,9 @@ public:
         State CurrentState = State::COINS;
         int Coins = 0;
         int NumberOfAds = 0;
+        /// The card's own picture of the character (the heroine model in its outfit), a
+        /// silhouette while it is locked; optional.
+        Ref<ModelPicture> Picture;
 
         static void Describe(TypeInfo<PlayerCustomization>& t);
     };

@@ -125,7 +125,7 @@ TEST_F(StoryTeller, NextDuringTypingShowsTheNextLineAndPictureAtOnce) {
     Frames(1);
     EXPECT_EQ(Picture(teller), "Sprites/Story/Shelter");
     EXPECT_EQ(teller.TextIndex, 2);
-    EXPECT_EQ(teller.transform().Children().size(), 4u);  // pictures, lines, buttons, cutscene
+    EXPECT_EQ(teller.transform().Children().size(), 5u);  // pictures, lines, buttons, stages, cutscene
     EXPECT_EQ(teller.TextPrent->Children().size(), 2u);   // the template and one line
     Seconds(12);
     EXPECT_EQ(Shown(teller), "Then this one.");

@@ -42,6 +42,12 @@ void MeshRenderer::Awake() {
     for (const ModelPart& part : model->parts) m_bones.emplace_back(root.Find(part.bone));
 }
 
+const Transform* MeshRenderer::FindBone(std::size_t part) const {
+    if (part < m_bones.size()) return m_bones[part].Get();
+    if (!model || part >= model->parts.size()) return nullptr;
+    return SkeletonOf(*this).Find(model->parts[part].bone);
+}
+
 KIKO_COMPONENT(MeshRenderer);
 
 }  // namespace kiko

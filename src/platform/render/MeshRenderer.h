@@ -39,6 +39,9 @@ public:
     [[nodiscard]] const Transform* Bone(std::size_t part) const {
         return part < m_bones.size() ? m_bones[part].Get() : nullptr;
     }
+    /// The same, searched under the skeleton when the renderer has not woken yet (an inactive
+    /// tree drawn into a picture); for one-off drawing, never every frame.
+    [[nodiscard]] const Transform* FindBone(std::size_t part) const;
 
 private:
     std::vector<Ref<Transform>> m_bones;  // by part

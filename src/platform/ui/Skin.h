@@ -39,6 +39,9 @@ struct SkinLook {
     Vector2 iconAt{0.5f, 0.5f};
     /// Only the icon is drawn, no face (coins, stars, the lock on a tile).
     bool iconOnly = false;
+    /// A sparkle that twinkles over the image, this share of its shorter side at its brightest
+    /// (0: none); images in different places twinkle out of step.
+    float glint = 0;
 
     static void Describe(TypeInfo<SkinLook>& t) {
         t.Field("fill", &SkinLook::fill);
@@ -52,6 +55,7 @@ struct SkinLook {
         t.Field("iconSize", &SkinLook::iconSize);
         t.Field("iconAt", &SkinLook::iconAt);
         t.Field("iconOnly", &SkinLook::iconOnly);
+        t.Field("glint", &SkinLook::glint);
     }
 };
 

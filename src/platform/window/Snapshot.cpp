@@ -2,16 +2,17 @@
 
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
 #include "platform/sdk/controller/ThirdPersonController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModelPicture.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/WorldMap.h"
-#include "platform/device/Device.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,6 +26,7 @@ const Color kHeroine{0.95f, 0.55f, 0.45f, 1};
 const Color kMarker{0.15f, 0.1f, 0.1f, 1};
 const Color kCollider{0.62f, 0.64f, 0.6f, 1};
 const Color kButton{0.85f, 0.85f, 0.85f, 1};
+const Color kSilhouette{0.16f, 0.12f, 0.2f, 1};
 
 glm::mat4 WorldMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()) * glm::scale(glm::mat4(1), t.LossyScale());
@@ -36,6 +38,70 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 void Shade(Shape& shape, const Material& material) {
     shape.water = material.shader == "Water";
     shape.lit = shape.water || material.shader == "Standard";
+}
+
+// The main texture `material` is drawn with: its own, or the one a picture dresses it in.
+const Texture* MainTexture(const Material& material, const ModelPicture* picture) {
+    return picture ? picture->TextureOf(material) : material.mainTexture.Get();
+}
+
+void AppendModel(const MeshRenderer& renderer, const ModelPicture* picture, std::vector<Shape>& out) {
+    const Model& model = *renderer.model;
+    // The renderer's centre moves the whole model within its object.
+    const glm::mat4 shift =
+        renderer.center == Vector3(0)
+            ? glm::mat4(1)
+            : glm::translate(glm::mat4(1), Vector3(WorldMatrix(renderer.transform()) * glm::vec4(renderer.center, 0)));
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const ModelPart& part = model.parts[i];
+        // A picture's stage may never have woken, so its bones are searched for.
+        const Transform* bone = picture ? renderer.FindBone(i) : renderer.Bone(i);
+        if (!bone || !part.material) continue;
+        const Material& material = *part.material;
+        const Texture* texture = MainTexture(material, picture);
+        const Color worn = texture ? texture->Of(part.slot) : Color{1, 1, 1, 1};
+        if (worn.a <= 0) continue;
+        Shape shape;
+        shape.source = &model;
+        shape.part = i;
+        shape.model =
+            shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
+        shape.size = part.size;
+        shape.color = Times(material.color, worn);
+        Shade(shape, material);
+        out.push_back(shape);
+    }
+}
+
+// The shapes of `renderer` on `object`, dressed by `picture` when it draws them into one.
+void AppendRenderer(const GameObject& object, const MeshRenderer& renderer, const ModelPicture* picture,
+                    std::vector<Shape>& out) {
+    if (renderer.model) {
+        AppendModel(renderer, picture, out);
+        return;
+    }
+    Shape shape;
+    shape.mesh = renderer.mesh;
+    shape.model = glm::translate(WorldMatrix(object.transform), renderer.center);
+    shape.size = renderer.size;
+    if (renderer.material) {
+        const Material& material = *renderer.material;
+        const Texture* texture = MainTexture(material, picture);
+        shape.color = texture ? Times(material.color, texture->color) : Color(material.color);
+        Shade(shape, material);
+    }
+    out.push_back(shape);
+}
+
+// A picture's subject below its root: objects by their own active flag, renderers by their
+// enabled flag, each unless the picture says otherwise.
+void AppendPictured(const GameObject& object, const ModelPicture& picture, std::vector<Shape>& out) {
+    for (const auto& component : object.Components())
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+            renderer && picture.Shows(object, renderer->Enabled()))
+            AppendRenderer(object, *renderer, &picture, out);
+    for (const auto& child : object.transform.Children())
+        if (picture.Shows(*child, child->ActiveSelf())) AppendPictured(*child, picture, out);
 }
 
 // The walk: hierarchy order, inactive subtrees skipped, the nearest RectTransform above passed down
@@ -75,6 +141,7 @@ private:
         const Image* image = nullptr;
         const Text* text = nullptr;
         const WorldMap* map = nullptr;
+        const ModelPicture* picture = nullptr;
         bool button = false;
         bool buttonLive = true;
         for (const auto& component : object.Components()) {
@@ -100,6 +167,8 @@ private:
                 text = t;
             } else if (const auto* m = dynamic_cast<const WorldMap*>(c)) {
                 map = m;
+            } else if (const auto* p = dynamic_cast<const ModelPicture*>(c)) {
+                if (p->Subject()) picture = p;
             } else if (const auto* bt = dynamic_cast<const Button*>(c)) {
                 button = true;
                 buttonLive = bt->interactable;
@@ -115,6 +184,7 @@ private:
                 if (image->sprite && !image->sprite->image.empty()) item.image = &image->sprite->image;
                 if (image->sprite) item.sprite = &image->sprite.Path();
             }
+            item.picture = image ? picture : nullptr;
             item.button = button;
             item.pressed = button && m_events.Holds(object);
             item.dimmed = !buttonLive;
@@ -141,46 +211,7 @@ private:
     static Rect ScreenRect() { return Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
     void AddRenderer(const GameObject& object, const MeshRenderer& renderer) {
-        if (renderer.model) {
-            AddModel(renderer);
-            return;
-        }
-        Shape shape;
-        shape.mesh = renderer.mesh;
-        shape.model = glm::translate(WorldMatrix(object.transform), renderer.center);
-        shape.size = renderer.size;
-        if (renderer.material) {
-            const Material& material = *renderer.material;
-            shape.color = material.mainTexture ? Times(material.color, material.mainTexture->color) : Color(material.color);
-            Shade(shape, material);
-        }
-        m_out.shapes.push_back(shape);
-    }
-
-    void AddModel(const MeshRenderer& renderer) {
-        const Model& model = *renderer.model;
-        // The renderer's centre moves the whole model within its object.
-        const glm::mat4 shift =
-            renderer.center == Vector3(0) ? glm::mat4(1)
-                                          : glm::translate(glm::mat4(1), Vector3(WorldMatrix(renderer.transform()) *
-                                                                                 glm::vec4(renderer.center, 0)));
-        for (std::size_t i = 0; i < model.parts.size(); ++i) {
-            const ModelPart& part = model.parts[i];
-            const Transform* bone = renderer.Bone(i);
-            if (!bone || !part.material) continue;
-            const Material& material = *part.material;
-            const Color worn = material.mainTexture ? material.mainTexture->Of(part.slot) : Color{1, 1, 1, 1};
-            if (worn.a <= 0) continue;
-            Shape shape;
-            shape.source = &model;
-            shape.part = i;
-            shape.model =
-                shift * glm::translate(WorldMatrix(*bone), part.position) * glm::mat4_cast(math::Euler(part.rotation));
-            shape.size = part.size;
-            shape.color = Times(material.color, worn);
-            Shade(shape, material);
-            m_out.shapes.push_back(shape);
-        }
+        AppendRenderer(object, renderer, nullptr, m_out.shapes);
     }
 
     void AddCollider(const GameObject& object, const Collider& collider) {
@@ -250,6 +281,17 @@ void AddHeroine(Snapshot& out, const GameObject& heroine, const Reader& reader) 
 }
 
 }  // namespace
+
+void ReadPicture(const ModelPicture& picture, std::vector<Shape>& out) {
+    out.clear();
+    if (const GameObject* subject = picture.Subject()) AppendPictured(*subject, picture, out);
+    if (!picture.Silhouette()) return;
+    for (Shape& shape : out) {
+        shape.color = kSilhouette;
+        shape.lit = false;
+        shape.water = false;
+    }
+}
 
 void Snapshot::Read(const Engine& engine, const EventSystem& events) {
     camera.reset();

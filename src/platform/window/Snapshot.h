@@ -4,10 +4,11 @@
 // order. Reading only: building a snapshot changes nothing in the game. The pointers inside are
 // valid until the game runs again (the snapshot is drawn right after it is built).
 
-#include "platform/engine/Engine.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ModelPicture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -62,6 +63,10 @@ struct UiItem {
     /// skin), or empty.
     const std::string* image = nullptr;
     const std::string* sprite = nullptr;
+    /// Box: a picture of objects drawn in it instead of its sprite's image, and the window's
+    /// texture holding it (0 until the window has rendered it).
+    const ModelPicture* picture = nullptr;
+    unsigned texture = 0;
     /// Box: it is a button, and a finger holds it.
     bool button = false;
     bool pressed = false;
@@ -83,6 +88,10 @@ struct UiItem {
     Vector2 mapCentre{0, 0};
     float mapRange = 0;
 };
+
+/// The shapes of `picture`'s subject as the picture shows them (its textures, its shown and hidden
+/// objects), into `out` (emptied first).
+void ReadPicture(const ModelPicture& picture, std::vector<Shape>& out);
 
 struct Snapshot {
     std::optional<CameraView> camera;

@@ -35,6 +35,9 @@ Corners ToWindow(const Rect& rect, const Canvas& canvas) {
     return {{topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}};
 }
 
+// A texture rendered by GL holds its bottom row first: drawn from this corner it stands upright.
+const ImVec2 kRenderedTop{0, 1};
+
 ImTextureID TextureId(unsigned id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -123,6 +126,30 @@ void ClipConvex(std::span<const Vector2> in, std::span<const Vector2> edge, std:
     }
 }
 
+// A sparkle of `size` window pixels at its brightest on the image between `min` and `max`, at
+// `time` seconds.
+void DrawGlint(ImVec2 min, ImVec2 max, float size, float alpha, float time, ImDrawList& list) {
+    // Where the image stands sets its beat, so coins flying together twinkle one after another.
+    const float phase = std::fmod(min.x * 0.013f + min.y * 0.021f, 2 * kPi);
+    const float beat = 0.5f + 0.5f * std::sin(time * 9 + phase);
+    const float reach = size * 0.5f * (0.35f + 0.65f * beat);
+    const float waist = reach * 0.18f;
+    // A four-pointed star on the upper right of the image, turning slowly.
+    const ImVec2 at(min.x + (max.x - min.x) * 0.7f, min.y + (max.y - min.y) * 0.3f);
+    const float turn = time * 1.5f + phase;
+    const ImU32 white = ToImGui({1, 1, 1, alpha * (0.45f + 0.55f * beat)});
+    for (int arm = 0; arm < 2; ++arm) {
+        const float a = turn + static_cast<float>(arm) * kPi / 2;
+        const ImVec2 along(std::cos(a), std::sin(a));
+        const ImVec2 across(-along.y, along.x);
+        list.AddQuadFilled({at.x + along.x * reach, at.y + along.y * reach},
+                           {at.x + across.x * waist, at.y + across.y * waist},
+                           {at.x - along.x * reach, at.y - along.y * reach},
+                           {at.x - across.x * waist, at.y - across.y * waist}, white);
+    }
+    list.AddCircleFilled(at, waist * 1.6f, white);
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(const Engine& engine) : m_engine(engine) {
@@ -161,6 +188,7 @@ unsigned UiRenderer::Picture(const std::string& path) {
 Color UiRenderer::Palette(const std::string& name, Color otherwise) const { return m_skin.Colour(name).value_or(otherwise); }
 
 void UiRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas, ImDrawList& list, const UiFonts& fonts) {
+    m_time = snapshot.time;
     const Vector2 origin = canvas.Origin();
     const Vector2 size = canvas.Size();
     list.PushClipRect({origin.x, origin.y}, {origin.x + size.x, origin.y + size.y}, true);
@@ -229,7 +257,10 @@ void UiRenderer::DrawBox(const UiItem& item, const Canvas& canvas, ImDrawList& l
     if (item.fill <= 0) return;
     const Corners c = ToWindow(item.rect, canvas);
     const ImVec2 end(c.min.x + (c.max.x - c.min.x) * item.fill, c.max.y);
-    if (const unsigned id = item.image ? Picture(*item.image) : 0)
+    if (item.texture)
+        list.AddImage(TextureId(item.texture), c.min, end, kRenderedTop, {item.fill, 0},
+                      ToImGui(item.color, item.dimmed));
+    else if (const unsigned id = item.image ? Picture(*item.image) : 0)
         list.AddImage(TextureId(id), c.min, end, {0, 0}, {item.fill, 1}, ToImGui(item.color, item.dimmed));
     else
         list.AddRectFilled(c.min, end, ToImGui(item.color, item.dimmed));
@@ -280,12 +311,18 @@ void UiRenderer::DrawLook(const UiItem& item, const SkinLook& look, const Canvas
             list.AddImageRounded(TextureId(id), c.min, c.max, {0, 0}, {1, 1}, ToImGui(face, item.dimmed), radius);
         else
             list.AddRectFilled(c.min, c.max, ToImGui(face, item.dimmed), radius);
+        // A rendered picture lies on the face in its own colours.
+        if (item.texture)
+            list.AddImageRounded(TextureId(item.texture), c.min, c.max, kRenderedTop, {1, 0},
+                                 ToImGui({1, 1, 1, alpha}, item.dimmed), radius);
         if (look.outline > 0)
             list.AddRect(c.min, c.max, ToImGui(Palette(look.outlineColor, Darker(face, 0.7f)), item.dimmed), radius, 0,
                          std::max(1.0f, look.outline * scale));
         if (part) list.PopClipRect();
     }
 
+    // The sparkle twinkles over the face and the icon alike.
+    if (look.glint > 0) DrawGlint(c.min, c.max, side * look.glint, alpha, m_time, list);
     const unsigned point = look.icon.empty() ? 0 : m_skin.Icon(look.icon);
     if (!point || !fonts.icons) return;
     Color ink = Palette(look.iconColor, look.iconOnly ? item.color : Color{1, 1, 1, 1});

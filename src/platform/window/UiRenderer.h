@@ -63,6 +63,7 @@ private:
     const Engine& m_engine;
     Skin m_skin;
     std::unordered_map<std::string, unsigned> m_pictures;
+    float m_time = 0;  // game time of the frame drawn (what twinkles follows it)
     std::vector<Line> m_lines;  // scratch of DrawText
     // Scratch of DrawMap: the pieces within reach (their top's height, their outline's first
     // point and point count, their colour) and the outlines in window pixels.

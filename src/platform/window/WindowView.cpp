@@ -34,6 +34,7 @@ Canvas WindowView::CurrentCanvas() const {
 void WindowView::Render() {
     const Canvas canvas = CurrentCanvas();
     m_snapshot.Read(m_engine, m_engine.Service<EventSystem>());
+    m_pictures.Update(m_snapshot, m_world, canvas);
     m_world.Draw(m_snapshot, canvas);
     m_window.BeginUiFrame();
     m_input.FeedImGui();

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/window/AdOverlay.h"
+#include "platform/window/PictureRenderer.h"
 #include "platform/window/Snapshot.h"
 #include "platform/window/UiRenderer.h"
 #include "platform/window/Window.h"
@@ -39,6 +40,7 @@ public:
     [[nodiscard]] Canvas CurrentCanvas() const;
     [[nodiscard]] const WorldRenderer& World() const { return m_world; }
     [[nodiscard]] const AdOverlay& Overlay() const { return m_overlay; }
+    [[nodiscard]] const PictureRenderer& Pictures() const { return m_pictures; }
 
     /// Where F12 writes its screenshots; empty: nowhere (a warning says so).
     std::filesystem::path screenshotFolder;
@@ -50,6 +52,7 @@ private:
     Window& m_window;
     Snapshot m_snapshot;
     WorldRenderer m_world;
+    PictureRenderer m_pictures;
     UiRenderer m_ui;
     AdOverlay m_overlay;
     WindowInput m_input;

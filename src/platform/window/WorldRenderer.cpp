@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -382,12 +383,12 @@ void WorldRenderer::DrawShape(const Shape& shape) {
     }
 }
 
-void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
-    if (snapshot.particles.empty()) return;
+void WorldRenderer::DrawParticles(const std::vector<ParticleCloud>& particles, float fieldOfView, float height) {
+    if (particles.empty()) return;
     // Every particle's place follows from its system's age: a burst ages together, a stream
     // sends its particles out one after another through the cycle.
     m_points.clear();
-    for (const ParticleCloud& cloud : snapshot.particles) {
+    for (const ParticleCloud& cloud : particles) {
         const ParticleSystem& system = *cloud.system;
         const float life = std::max(system.duration, 0.05f);
         for (int k = 0; k < system.count; ++k) {
@@ -413,9 +414,9 @@ void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Pixels a metre wide at one metre from the camera.
-    const float pixelsPerMetre = m_canvas.Size().y / (2 * std::tan(glm::radians(snapshot.camera->fieldOfView) / 2));
+    const float pixelsPerMetre = height / (2 * std::tan(glm::radians(fieldOfView) / 2));
     GLint first = 0;
-    for (const ParticleCloud& cloud : snapshot.particles) {
+    for (const ParticleCloud& cloud : particles) {
         const ParticleSystem& system = *cloud.system;
         glUniform4f(m_uPointColor, system.color.r, system.color.g, system.color.b, system.color.a);
         glUniform1f(m_uPointSize, system.size * pixelsPerMetre);
@@ -426,10 +427,10 @@ void WorldRenderer::DrawParticles(const Snapshot& snapshot) {
     glDisable(GL_BLEND);
 }
 
-glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& focus) {
+glm::mat4 WorldRenderer::DrawShadows(const std::vector<Shape>& shapes, const Vector3& focus, unsigned framebuffer) {
     // The sun looks at the ground ahead of the camera through a square a little wider than the
     // reach, from far enough back to see the tallest things in it.
-    const Vector3 centre(focus.x, 0, focus.z);
+    const Vector3 centre(focus.x, focus.y, focus.z);
     const glm::mat4 view = glm::lookAtLH(centre - kLight * 80.0f, centre, Vector3(0, 0, 1));
     const float r = kShadowReach;
     const glm::mat4 sun = glm::orthoLH_NO(-r, r, -r, r, 1.0f, 160.0f) * view;
@@ -446,12 +447,12 @@ glm::mat4 WorldRenderer::DrawShadows(const Snapshot& snapshot, const Vector3& fo
     glPolygonOffset(2.0f, 4.0f);
     // Things well outside the square (the hills, the far trees) cast nothing into it.
     constexpr float kReach = kShadowReach + 12;
-    for (const Shape& shape : snapshot.shapes) {
+    for (const Shape& shape : shapes) {
         const Vector3 at(shape.model[3]);
         if (shape.lit && std::abs(at.x - centre.x) < kReach && std::abs(at.z - centre.z) < kReach) DrawShape(shape);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return sun;
 }
 
@@ -466,66 +467,109 @@ void WorldRenderer::Draw(const Snapshot& snapshot, const Canvas& canvas) {
 
     const auto x = static_cast<GLint>(std::lround(origin.x));
     const auto y = static_cast<GLint>(std::lround(canvas.windowHeight - origin.y - size.y));
-    glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
+    const Viewport viewport{0, x, y, static_cast<GLsizei>(std::lround(size.x)),
+                            static_cast<GLsizei>(std::lround(size.y))};
     m_hasCamera = snapshot.camera.has_value();
-    const Vector3 clear = m_hasCamera ? kSky : kBackdrop;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!m_hasCamera) {
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        glClearColor(kBackdrop.r, kBackdrop.g, kBackdrop.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-
     const CameraView& camera = *snapshot.camera;
+    const Vector3 forward = camera.rotation * Vector3(0, 0, 1);
+    // The shadows reach ahead of the camera, on the ground.
+    Vector3 focus = camera.position + Vector3(forward.x, 0, forward.z) * kShadowReach * 0.5f;
+    focus.y = 0;
+    m_viewProj = DrawScene(snapshot.shapes, &snapshot.particles, camera, viewport, focus, true, snapshot.time);
+    glViewport(0, 0, static_cast<GLsizei>(canvas.windowWidth), static_cast<GLsizei>(canvas.windowHeight));
+}
+
+void WorldRenderer::DrawPicture(const std::vector<Shape>& shapes, const CameraView& camera, unsigned framebuffer,
+                                int width, int height, bool sky) {
+    // Shadows fall about the middle of what is drawn.
+    Vector3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Shape& shape : shapes) {
+        low = glm::min(low, Vector3(shape.model[3]));
+        high = glm::max(high, Vector3(shape.model[3]));
+    }
+    Vector3 focus = shapes.empty() ? camera.position : (low + high) * 0.5f;
+    focus.y = shapes.empty() ? 0 : low.y;
+    DrawScene(shapes, nullptr, camera, Viewport{framebuffer, 0, 0, width, height}, focus, sky, 0);
+}
+
+glm::mat4 WorldRenderer::DrawScene(const std::vector<Shape>& shapes, const std::vector<ParticleCloud>* particles,
+                                   const CameraView& camera, const Viewport& viewport, const Vector3& focus, bool sky,
+                                   float time) {
+    const auto setViewport = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    };
+    setViewport();
+    // Without the sky the picture is see-through around what it shows.
+    if (sky) glClearColor(kSky.r, kSky.g, kSky.b, 1);
+    else glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     const Vector3 forward = camera.rotation * Vector3(0, 0, 1);
     const Vector3 up = camera.rotation * Vector3(0, 1, 0);
     const glm::mat4 view = glm::lookAtLH(camera.position, camera.position + forward, up);
-    const glm::mat4 projection =
-        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), size.x / std::max(size.y, 1.0f), 0.1f, 600.0f);
-    m_viewProj = projection * view;
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(std::max(viewport.height, 1));
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, 0.1f, 600.0f);
+    const glm::mat4 viewProj = projection * view;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const glm::mat4 sun = DrawShadows(snapshot, camera.position + Vector3(forward.x, 0, forward.z) * kShadowReach * 0.5f);
-    glViewport(x, y, static_cast<GLsizei>(std::lround(size.x)), static_cast<GLsizei>(std::lround(size.y)));
-    glEnable(GL_SCISSOR_TEST);
+    const glm::mat4 sun = DrawShadows(shapes, focus, viewport.framebuffer);
+    setViewport();
 
-    glDepthMask(GL_FALSE);
-    glUseProgram(m_skyProgram);
-    const glm::mat4 inverse = glm::inverse(m_viewProj);
-    glUniformMatrix4fv(m_uSkyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3f(m_uSkyEye, camera.position.x, camera.position.y, camera.position.z);
-    glBindVertexArray(m_skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    if (sky) {
+        glDepthMask(GL_FALSE);
+        glUseProgram(m_skyProgram);
+        const glm::mat4 inverse = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_uSkyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(m_uSkyEye, camera.position.x, camera.position.y, camera.position.z);
+        glBindVertexArray(m_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
 
     glUseProgram(m_program);
     m_pass = m_scenePass;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
     glUniformMatrix4fv(m_uShadowViewProj, 1, GL_FALSE, glm::value_ptr(sun));
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(m_uLight, kLight.x, kLight.y, kLight.z);
     glUniform3f(m_uEye, camera.position.x, camera.position.y, camera.position.z);
     glUniform3f(m_uSky, kSky.r, kSky.g, kSky.b);
-    glUniform1f(m_uTime, snapshot.time);
+    glUniform1f(m_uTime, time);
 
-    // The ground follows the camera across the level.
-    const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
-    DrawMesh(m_plane, glm::scale(ground, Vector3(kGroundSize, 1, kGroundSize)), kGround, true);
-    for (const Shape& shape : snapshot.shapes) DrawShape(shape);
-    DrawParticles(snapshot);
+    if (sky) {
+        // The ground follows the camera across the level.
+        const glm::mat4 ground = glm::translate(glm::mat4(1), Vector3(camera.position.x, -0.02f, camera.position.z));
+        DrawMesh(m_plane, glm::scale(ground, Vector3(kGroundSize, 1, kGroundSize)), kGround, true);
+    }
+    for (const Shape& shape : shapes) DrawShape(shape);
+    if (particles) {
+        m_viewProj = viewProj;
+        DrawParticles(*particles, camera.fieldOfView, static_cast<float>(viewport.height));
+    }
 
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, static_cast<GLsizei>(canvas.windowWidth), static_cast<GLsizei>(canvas.windowHeight));
+    if (viewport.framebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return viewProj;
 }
 
 std::optional<Vector2> WorldRenderer::Project(const Vector3& world) const {

@@ -25,6 +25,11 @@ public:
 
     /// Clears the window and draws the world into the canvas (only a backdrop without a camera).
     void Draw(const Snapshot& snapshot, const Canvas& canvas);
+    /// Draws `shapes` seen from `camera` into `framebuffer` (a colour texture of `width` ×
+    /// `height` with a depth buffer), under the sun with their shadows, over the sky and the
+    /// ground when `sky`, else see-through around them. Leaves the window's framebuffer bound.
+    void DrawPicture(const std::vector<Shape>& shapes, const CameraView& camera, unsigned framebuffer, int width,
+                     int height, bool sky);
     /// Where a world point appeared in the last drawn frame, in window pixels; nothing when it
     /// was behind the camera or no camera was live.
     [[nodiscard]] std::optional<Vector2> Project(const Vector3& world) const;
@@ -40,11 +45,22 @@ private:
     /// The meshes of a model's parts, built at its first sight; a part drawn in another's mesh has
     /// an empty one.
     const std::vector<Mesh>& MeshesOf(const Model& model);
-    /// Renders the sun's depth map around `focus`; returns the sun's view-projection.
-    glm::mat4 DrawShadows(const Snapshot& snapshot, const Vector3& focus);
+    /// Where a scene is drawn: a framebuffer and the rectangle in it, in its pixels.
+    struct Viewport {
+        unsigned framebuffer = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    /// Draws `shapes` (and `particles`, when given) from `camera` into `viewport`, their shadows
+    /// about `focus`, the sky and the ground behind them when `sky`; returns the view-projection.
+    glm::mat4 DrawScene(const std::vector<Shape>& shapes, const std::vector<ParticleCloud>* particles,
+                        const CameraView& camera, const Viewport& viewport, const Vector3& focus, bool sky, float time);
+    /// Renders the sun's depth map around `focus`, then binds `framebuffer` again; returns the
+    /// sun's view-projection.
+    glm::mat4 DrawShadows(const std::vector<Shape>& shapes, const Vector3& focus, unsigned framebuffer);
     void DrawMesh(const Mesh& mesh, const glm::mat4& model, const Color& color, bool lit, bool water = false) const;
     void DrawShape(const Shape& shape);
-    void DrawParticles(const Snapshot& snapshot);
+    /// The particles seen by the camera of vertical field `fieldOfView` on a view `height` pixels tall.
+    void DrawParticles(const std::vector<ParticleCloud>& particles, float fieldOfView, float height);
 
     unsigned m_program = 0;
     // Where the program drawing now takes a shape's placement, colour and lighting.

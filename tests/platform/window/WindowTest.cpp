@@ -545,6 +545,39 @@ TEST_F(WindowTest, EveryCharacterAndWorldTemplateDrawsWithoutGlErrors) {
     EXPECT_GT(drawn, 10);
 }
 
+TEST_F(WindowTest, CardsAndStoryPagesRenderTheirPicturesOnceAndAgainOnlyWhenTheyChange) {
+    Start(KIKO_ASSETS_DIR);
+    const auto renders = [&] { return view->Pictures().Renders(); };
+    Run("run 3.1\nclick MainMenu(Clone)/Buttons/Characters\nframes 2\n");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(renders(), 11) << "a picture a card";
+    Frames(30);
+    EXPECT_EQ(renders(), 11) << "frames that change nothing render nothing";
+
+    // The free character in colour, a locked one as a dark silhouette under the card's veil.
+    const Image image = view->Capture();
+    const auto middle = [&](const std::string& card) {
+        const Vector2 p = CentreOf("CharacterCustomization(Clone)/Cards/" + card + "/Picture");
+        return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Color shadow{0.2f, 0.17f, 0.25f, 1};
+    EXPECT_TRUE(Near(middle("Card3"), shadow, 0.08f));
+    EXPECT_FALSE(Near(middle("Card0"), shadow, 0.08f));
+
+    Run("prefs set UnlockPlayer3 int 1\ncall CharacterCustomization(Clone) CharactercutsomizationManager.SetUI\nframes "
+        "2\n");
+    EXPECT_EQ(renders(), 12) << "only the card that was unlocked";
+
+    Run("click CharacterCustomization(Clone)/Buttons/Back\nframes 1\nclick MainMenu(Clone)/Buttons/Story\nframes 2\n");
+    EXPECT_EQ(renders(), 13) << "the first page's picture";
+    Run("click StoryTeller(Clone)/Buttons/Auto\nclick StoryTeller(Clone)/Buttons/Next\nframes 2\n"
+        "click StoryTeller(Clone)/Buttons/Next\nframes 2\nclick StoryTeller(Clone)/Buttons/Next\nframes 2\n");
+    EXPECT_EQ(renders(), 14) << "a line alone and the page's end keep the picture; the next page's is rendered once";
+    Frames(30);
+    EXPECT_EQ(renders(), 14);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(WindowTest, TheRiverMovesWhileTheBankStaysStill) {
     Start(KIKO_ASSETS_DIR);
     // The bridge run, waiting at its start for the player to hold Run: only the water moves.
