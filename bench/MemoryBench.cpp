@@ -29,8 +29,10 @@ void BM_ReadingMemoryInUse(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingMemoryInUse);
 
-// One collection after `range(0)` MiB were allocated and freed: an incremental step (Blocking
-// false, as the manager runs every 8 MiB) or a blocking collection (above the high water).
+// What a frame pays for one collection after `range(0)` MiB were allocated and freed: an
+// incremental step (Blocking false, as the manager runs every 8 MiB) or a full collection (above
+// the high water). The trim itself runs on the collector's thread. A fixed count of rounds: the
+// allocating between them, outside the timing, costs far more than what is timed.
 template <bool Blocking>
 void BM_CollectionAfterFreeing(benchmark::State& state) {
     kiko::Engine engine(kiko::EngineConfig{});
@@ -45,8 +47,8 @@ void BM_CollectionAfterFreeing(benchmark::State& state) {
                                                        1000000);
     }
 }
-BENCHMARK(BM_CollectionAfterFreeing<false>)->Arg(8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CollectionAfterFreeing<true>)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionAfterFreeing<false>)->Arg(8)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectionAfterFreeing<true>)->Arg(64)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

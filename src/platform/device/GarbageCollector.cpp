@@ -4,6 +4,10 @@
 
 #include <malloc.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer's runtime (g++ ships no header that declares it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -14,12 +18,70 @@ namespace {
 
 constexpr std::uint64_t kIncrementalTimeSlice = 3'000'000;
 
+// Hands free memory back to the system where the allocator can (a wasm heap never shrinks).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAllocatorTrims = false;
+void ReleaseFreeMemory() {}
+#else
+constexpr bool kAllocatorTrims = true;
+void ReleaseFreeMemory() { malloc_trim(0); }
+#endif
+
+/// Gives free memory back on a thread of its own: a trim walks every free chunk (about a
+/// millisecond after a level's load, more than a whole frame may cost), and nothing the game
+/// reads waits for it (the reading counts memory in use, which a trim does not change). Requests
+/// made during a trim add up to one more trim after it.
+class Trimmer {
+public:
+    Trimmer() = default;
+    Trimmer(const Trimmer&) = delete;
+    Trimmer& operator=(const Trimmer&) = delete;
+    ~Trimmer() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void Request() {
+        if (!kAllocatorTrims) return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_wanted = true;
+        }
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        m_wake.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_wanted || m_stop; });
+            if (m_stop) return;
+            m_wanted = false;
+            lock.unlock();
+            ReleaseFreeMemory();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_wanted = false;
+    bool m_stop = false;
+    std::thread m_thread;  // started by the first request
+};
+
 struct CollectorState : EngineService {
     explicit CollectorState(Engine&) {}
     GarbageCollector::Mode mode = GarbageCollector::Mode::Enabled;
     std::function<std::int64_t()> probe;
     GarbageCollector::Collections collections;
     CachedReading<std::int64_t> allocated{0.1};  // the allocator walks its free lists to answer
+    Trimmer trimmer;
 };
 
 CollectorState& State() { return Engine::Current().Service<CollectorState>(); }
@@ -38,13 +100,6 @@ std::int64_t AllocatedBytes() {
 #endif
 }
 
-// Hands free memory back to the system where the allocator can (a wasm heap never shrinks).
-void ReleaseFreeMemory() {
-#if !defined(__EMSCRIPTEN__)
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
 GarbageCollector::Mode GarbageCollector::GCMode() { return State().mode; }
@@ -55,14 +110,14 @@ void GarbageCollector::Collect() {
     CollectorState& state = State();
     state.collections.full++;
     state.allocated.Expire();
-    ReleaseFreeMemory();
+    state.trimmer.Request();
 }
 
 bool GarbageCollector::CollectIncremental(std::uint64_t /*nanoseconds*/) {
     CollectorState& state = State();
     state.collections.incremental++;
     state.allocated.Expire();
-    ReleaseFreeMemory();
+    state.trimmer.Request();
     return false;
 }
 

@@ -28,10 +28,12 @@ struct GarbageCollector {
     [[nodiscard]] static Mode GCMode();
     static void SetGCMode(Mode mode);
 
-    /// A full, blocking collection.
+    /// A full collection. The allocator's trim, which gives the free memory back, runs on the
+    /// collector's own thread, so the caller never waits for it.
     static void Collect();
     /// One collection step within a budget of `nanoseconds`; returns whether work remains. The
-    /// allocator gives memory back in one indivisible trim, so a step always finishes the work.
+    /// allocator gives memory back in one indivisible trim (on the collector's thread, as for
+    /// Collect), so a step always finishes the work.
     static bool CollectIncremental(std::uint64_t nanoseconds);
     /// Bytes of memory in use (from the probe when one is set): the allocator is read at most
     /// every 0.1 s of real time, and again after a collection.
