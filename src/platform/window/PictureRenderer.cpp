@@ -1,6 +1,7 @@
 #include "platform/window/PictureRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/window/Gl.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>

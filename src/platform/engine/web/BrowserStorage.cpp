@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/threading.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -52,6 +53,14 @@ bool g_kept = false;
 
 void KeepProfile(const std::filesystem::path& folder) {
     const std::string path = folder.string();
+    // The window's program runs on the page's thread, which cannot wait for the storage's load
+    // (the load's answer comes on that same thread).
+    if (emscripten_is_main_browser_thread()) {
+        Log::Warning(
+            "The profile " + path +
+            " is not kept by the browser (the program runs on the page's thread): it lasts as long as the page");
+        return;
+    }
     if (const std::optional<std::string> why = AskAndWait([&] { kiko_storage_mount(path.c_str()); })) {
         Log::Warning("The profile " + path + " is not kept by the browser (" + *why +
                      "): it lasts as long as the page");
