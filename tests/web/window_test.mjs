@@ -140,8 +140,8 @@ try {
   console.log(`window_test: the main menu after ${menuSeconds.toFixed(1)} s; a tap on Play opened the next menu`);
   page.close();
 
-  // The built-in player in the window, into the first level.
-  page = await openPage(port, origin + "play.html?mute&autoplay");
+  // The built-in player in the window, into the first level; no ad covers it.
+  page = await openPage(port, origin + "play.html?mute&autoplay&network=offline");
   await page.waitFor(/Instantiated Level number : \d+/, "level started by the built-in player");
   await new Promise((r) => setTimeout(r, 8000));  // past its loading screen
   await page.screenshot("level.png");
