@@ -53,7 +53,8 @@ void ModelPicture::SetTexture(const Asset<Material>& material, const Asset<Textu
 }
 
 void ModelPicture::SetShown(const GameObject& object, bool shown) {
-    const auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const auto& entry) { return entry.first.Get() == &object; });
+    const auto it =
+        std::find_if(m_shown.begin(), m_shown.end(), [&](const auto& entry) { return entry.first.Get() == &object; });
     if (it == m_shown.end()) {
         m_shown.emplace_back(const_cast<GameObject*>(&object), shown);
     } else {
@@ -69,7 +70,8 @@ const Texture* ModelPicture::TextureOf(const Material& material) const {
 }
 
 bool ModelPicture::Shows(const GameObject& object, bool otherwise) const {
-    const auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const auto& entry) { return entry.first.Get() == &object; });
+    const auto it =
+        std::find_if(m_shown.begin(), m_shown.end(), [&](const auto& entry) { return entry.first.Get() == &object; });
     return it != m_shown.end() ? it->second : otherwise;
 }
 
