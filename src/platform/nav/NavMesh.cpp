@@ -341,6 +341,11 @@ void NavMeshWorld::TakeInIfDone() const {
     if (m_pending && m_pending->work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
 }
 
+void NavMeshWorld::TakeInAsHandedOver() const {
+    if (m_handOver == HandOver::AtNeed) Settle();
+    else TakeInIfDone();
+}
+
 void NavMeshWorld::Settle() const {
     if (!m_pending) return;
     Background pending = std::move(*m_pending);
@@ -386,8 +391,7 @@ void NavMeshWorld::Clear() {
 }
 
 bool NavMeshWorld::Pending() const {
-    if (m_handOver == HandOver::AtNeed) Settle();
-    else TakeInIfDone();
+    TakeInAsHandedOver();
     return m_pending.has_value();
 }
 
@@ -408,8 +412,7 @@ void NavMeshWorld::ServeWaiters() {
 }
 
 bool NavMeshWorld::HasMesh() const {
-    if (m_handOver == HandOver::AtNeed) Settle();
-    else TakeInIfDone();
+    TakeInAsHandedOver();
     return m_impl->mesh != nullptr;
 }
 

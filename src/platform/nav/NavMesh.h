@@ -157,6 +157,9 @@ private:
     void Settle() const;
     /// Takes in the background build if its worker is done.
     void TakeInIfDone() const;
+    /// Takes in the background build as the hand-over says: waiting for it (AtNeed) or only if
+    /// it is done (WhenReady).
+    void TakeInAsHandedOver() const;
     /// Calls the waiters of AwaitMesh once no build is pending.
     void ServeWaiters();
 
